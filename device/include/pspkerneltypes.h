@@ -1,0 +1,13 @@
+// Kernel error codes returned by the thread and semaphore calls.
+#pragma once
+#include "psptypes.h"
+
+#define SCE_KERNEL_ERROR_OK 0
+#define SCE_KERNEL_ERROR_ILLEGAL_PRIORITY ((int)0x80020193)
+#define SCE_KERNEL_ERROR_UNKNOWN_THID ((int)0x80020198)
+#define SCE_KERNEL_ERROR_UNKNOWN_SEMID ((int)0x80020199)
+#define SCE_KERNEL_ERROR_NOT_DORMANT ((int)0x800201A4)
+#define SCE_KERNEL_ERROR_WAIT_TIMEOUT ((int)0x800201A8)
+#define SCE_KERNEL_ERROR_WAIT_DELETE ((int)0x800201B5)
+#define SCE_KERNEL_ERROR_ILLEGAL_COUNT ((int)0x800201BD)
+#define SCE_KERNEL_ERROR_NO_MEMORY ((int)0x80020190)

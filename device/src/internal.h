@@ -1,0 +1,13 @@
+// Hooks between the parts of the device layer (not seen by the game or the host).
+#pragma once
+#include <cstdint>
+
+namespace device::internal {
+
+// The controller takes its sample for the vertical blank that just began.
+void sampleController();
+
+// Sleeps for a thread delay: real time on a real-time backend; on a virtual clock only a short yield.
+void sleepMicros(uint64_t micros);
+
+} // namespace device::internal
