@@ -1,0 +1,37 @@
+#include "headless_backend.h"
+
+#include "png_writer.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+HeadlessBackend::HeadlessBackend(const HostOptions& options, PadTimeline timeline, uint64_t startTick,
+                                 HeadlessAudio& audio)
+    : options_(options), timeline_(std::move(timeline)), clock_(startTick), audio_(audio) {}
+
+void HeadlessBackend::vblank(const uint32_t* frame) {
+    const uint64_t count = clock_.advance();
+    audio_.advanceTo(clock_.elapsedMicros());
+    for (const ScreenshotRequest& shot : options_.screenshots) {
+        if (shot.frame != count) continue;
+        std::string error;
+        if (!saveFramePng(shot.path, frame, error)) {
+            std::fprintf(stderr, "kokmelo: %s\n", error.c_str());
+            failed_ = true;
+        }
+    }
+    if (options_.frames && count >= *options_.frames) endRun();
+}
+
+// Called once per vertical blank by the device, on the thread that waited for it.
+device::PadState HeadlessBackend::pad() { return timeline_.at(clock_.frames()); }
+
+void HeadlessBackend::endRun() {
+    std::fflush(stdout);
+    if (!audio_.finish()) failed_ = true;
+    std::fprintf(stderr, "kokmelo: stopped after %llu frames\n", static_cast<unsigned long long>(clock_.frames()));
+    std::fflush(stderr);
+    // The game is parked in its vertical blank with nothing half-written; the process ends around it.
+    _exit(failed_ ? 1 : 0);
+}

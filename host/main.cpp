@@ -1,0 +1,101 @@
+// kokmelo: the media player's stand-in. Loads the game module from the staged folder and runs it in a window or
+// headless.
+#include "audio/headless_audio.h"
+#include "headless_backend.h"
+#include "host_services.h"
+#include "input_script.h"
+#include "options.h"
+#include "session.h"
+#include "window_frontend.h"
+
+#include "device/backend.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "kokmelo: %s\n%s", message.c_str(), kUsage);
+    return kUsageError;
+}
+
+// The module changes the process's current directory to its own folder, so every path of the host is made
+// absolute before the module starts.
+std::string absolute(const std::string& path) { return path.empty() ? path : fs::absolute(path).lexically_normal().string(); }
+
+std::string defaultModulePath(const char* argv0) {
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    fs::path exe = n > 0 ? fs::path(std::string(self, static_cast<size_t>(n))) : fs::path(argv0);
+    return (exe.parent_path() / "stage" / "Kokmelo.prx").string();
+}
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = parseOptions(argc, argv, error);
+    if (!parsed) {
+        if (error.empty()) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        return usageError(error);
+    }
+    HostOptions options = *parsed;
+    options.modulePath = absolute(options.modulePath.empty() ? defaultModulePath(argv[0]) : options.modulePath);
+    options.inputScript = absolute(options.inputScript);
+    options.audioCapture = absolute(options.audioCapture);
+    options.recordPath = absolute(options.recordPath);
+    for (ScreenshotRequest& shot : options.screenshots) shot.path = absolute(shot.path);
+
+    if (!fs::is_regular_file(options.modulePath))
+        return usageError("no module file at " + options.modulePath + " (build the project, or name one with --module)");
+
+    InputScript script;
+    if (!options.inputScript.empty()) {
+        std::string text;
+        if (!readFile(options.inputScript, text)) return usageError("cannot read the input script " + options.inputScript);
+        auto parsedScript = parseInputScript(text, error);
+        if (!parsedScript) return usageError(options.inputScript + ": " + error);
+        script = *parsedScript;
+    }
+    if (!options.startTick) options.startTick = script.startTick;
+    hostServices::setVersion(options.hostVersion);
+
+    if (!options.headless) return runWindowFrontend(options, PadTimeline(script.changes));
+
+    HeadlessAudio audio(options.audioCapture);
+    HeadlessBackend backend(options, PadTimeline(script.changes), options.startTick.value_or(kDefaultHeadlessStartTick),
+                            audio);
+    device::setBackend(&backend);
+    const int status = runModuleSession(options.modulePath, error);
+    std::fflush(stdout);
+    if (status != 0) {
+        std::fprintf(stderr, "kokmelo: %s\n", error.c_str());
+        std::_Exit(status);
+    }
+    const bool audioWritten = audio.finish();
+    device::setBackend(nullptr);
+    return backend.failed() || !audioWritten ? 1 : 0;
+}

@@ -1,0 +1,30 @@
+// The kokmelo program's command line.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ScreenshotRequest {
+    uint64_t frame = 0; // the vertical blank after which the frame on show is saved
+    std::string path;
+};
+
+struct HostOptions {
+    bool headless = false;
+    std::optional<uint64_t> frames;
+    std::string inputScript;
+    std::optional<uint64_t> startTick;
+    std::vector<ScreenshotRequest> screenshots;
+    std::string audioCapture;
+    std::string recordPath;
+    std::string hostVersion = "0.38.10";
+    std::string modulePath;
+    int scale = 2;
+    bool fullscreen = false;
+};
+
+// Parses argv. On a usage error returns nothing and writes the reason to error.
+std::optional<HostOptions> parseOptions(int argc, char** argv, std::string& error);
+
+extern const char* const kUsage;

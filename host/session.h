@@ -1,0 +1,7 @@
+// One run of a game module, as the media player drives it: load, start, run the game, stop, unload.
+#pragma once
+#include <string>
+
+// Returns 0 when the game ran and the module unloaded itself, 2 when the module file could not be used
+// (error says why), 1 when the module did not stop as it should (error says why).
+int runModuleSession(const std::string& modulePath, std::string& error);

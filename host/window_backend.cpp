@@ -1,0 +1,119 @@
+#include "window_backend.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+namespace {
+constexpr auto kFramePeriod = std::chrono::microseconds(16667);
+constexpr size_t kFramePixels = size_t{device::kScreenWidth} * device::kScreenHeight;
+} // namespace
+
+WindowBackend::WindowBackend(const HostOptions& options, std::optional<PadTimeline> script, uint64_t startTick,
+                             SdlAudio& audio)
+    : options_(options), script_(std::move(script)), clock_(startTick), audio_(audio), frame_(kFramePixels, 0),
+      nextVblank_(std::chrono::steady_clock::now() + kFramePeriod) {}
+
+WindowBackend::~WindowBackend() {
+    if (record_) std::fclose(record_);
+}
+
+bool WindowBackend::openRecording(std::string& error) {
+    if (options_.recordPath.empty()) return true;
+    record_ = std::fopen(options_.recordPath.c_str(), "w");
+    if (!record_) {
+        error = "cannot write the recording " + options_.recordPath + ": " + std::strerror(errno);
+        return false;
+    }
+    writeRecordLine("TICK " + std::to_string(clock_.tick()));
+    return true;
+}
+
+void WindowBackend::writeRecordLine(const std::string& line) {
+    std::fprintf(record_, "%s\n", line.c_str());
+    std::fflush(record_); // a closed window or a crash keeps what was played
+}
+
+void WindowBackend::vblank(const uint32_t* frame) {
+    {
+        // Only a frame that differs from the one on show is handed over: an idle menu costs no drawing at all.
+        std::lock_guard<std::mutex> lock(mutex_);
+        bool changed = (frame != nullptr) != displayOn_;
+        displayOn_ = frame != nullptr;
+        for (int y = 0; y < device::kScreenHeight; ++y) {
+            uint32_t* row = &frame_[size_t{static_cast<size_t>(y)} * device::kScreenWidth];
+            const size_t bytes = device::kScreenWidth * sizeof(uint32_t);
+            if (!frame) {
+                if (!changed) break;
+                std::memset(row, 0, bytes);
+                continue;
+            }
+            const uint32_t* source = frame + size_t{static_cast<size_t>(y)} * device::kFrameStride;
+            if (std::memcmp(row, source, bytes) != 0) {
+                std::memcpy(row, source, bytes);
+                changed = true;
+            }
+        }
+        frameFresh_ = frameFresh_ || changed;
+    }
+
+    // Pace the vertical blanks in real time; while the window has no focus the console stands still.
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait_until(lock, nextVblank_, [this] { return stopped_; });
+    wake_.wait(lock, [this] { return stopped_ || focused_; });
+    if (stopped_) wake_.wait(lock, [] { return false; }); // parked for good: the window thread ends the process
+    const auto now = std::chrono::steady_clock::now();
+    nextVblank_ = std::max(nextVblank_ + kFramePeriod, now);
+    const uint64_t count = clock_.advance();
+    if (options_.frames && count >= *options_.frames) limitReached_ = true;
+}
+
+device::PadState WindowBackend::pad() {
+    device::PadState pad;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pad = script_ ? script_->at(clock_.frames()) : livePad_;
+    }
+    if (record_ && (!recordedPad_ || recordedPad_->buttons != pad.buttons || recordedPad_->x != pad.x ||
+                    recordedPad_->y != pad.y)) {
+        writeRecordLine(formatPadLine(clock_.frames(), pad));
+        recordedPad_ = pad;
+    }
+    return pad;
+}
+
+void WindowBackend::setLivePad(const device::PadState& pad) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    livePad_ = pad;
+}
+
+void WindowBackend::setFocused(bool focused) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (focused && !focused_) nextVblank_ = std::chrono::steady_clock::now() + kFramePeriod;
+        focused_ = focused;
+    }
+    audio_.setPaused(!focused);
+    wake_.notify_all();
+}
+
+bool WindowBackend::takeFrame(std::vector<uint32_t>& pixels) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!frameFresh_) return false;
+    pixels = frame_;
+    frameFresh_ = false;
+    return true;
+}
+
+bool WindowBackend::frameLimitReached() const {
+    std::lock_guard<std::mutex> lock(const_cast<std::mutex&>(mutex_));
+    return limitReached_;
+}
+
+void WindowBackend::stopGame() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopped_ = true;
+    }
+    wake_.notify_all();
+}

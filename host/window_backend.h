@@ -1,0 +1,61 @@
+// The device's backend while a window is shown. The game thread meets it at every vertical blank; the window's own
+// thread (the process's main thread, which SDL needs) hands it the pad and takes the frames.
+#pragma once
+#include "audio/sdl_audio.h"
+#include "frame_clock.h"
+#include "input_script.h"
+#include "options.h"
+
+#include "device/backend.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class WindowBackend : public device::Backend {
+public:
+    WindowBackend(const HostOptions& options, std::optional<PadTimeline> script, uint64_t startTick, SdlAudio& audio);
+    ~WindowBackend() override;
+
+    // Game thread.
+    void vblank(const uint32_t* frame) override;
+    device::PadState pad() override;
+    uint64_t clockMicros() override { return clock_.tick(); }
+    bool realTime() const override { return true; }
+    bool audioSubmit(const int16_t* block, int maxWaitMicros) override { return audio_.submit(block, maxWaitMicros); }
+
+    // Window thread.
+    void setLivePad(const device::PadState& pad);
+    void setFocused(bool focused);
+    // Copies the newest frame into pixels (480 x 272, packed) if one came since the last call.
+    bool takeFrame(std::vector<uint32_t>& pixels);
+    bool frameLimitReached() const;
+    // From now on the game thread stays parked at its next vertical blank.
+    void stopGame();
+    bool openRecording(std::string& error);
+
+private:
+    void writeRecordLine(const std::string& line);
+
+    const HostOptions& options_;
+    std::optional<PadTimeline> script_;
+    FrameClock clock_;
+    SdlAudio& audio_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    device::PadState livePad_;
+    bool focused_ = true;
+    bool stopped_ = false;
+    bool limitReached_ = false;
+    std::vector<uint32_t> frame_;
+    bool frameFresh_ = false;
+    bool displayOn_ = false;
+    std::chrono::steady_clock::time_point nextVblank_;
+
+    FILE* record_ = nullptr;
+    std::optional<device::PadState> recordedPad_;
+};

@@ -1,0 +1,170 @@
+#include "window_frontend.h"
+
+#include "audio/sdl_audio.h"
+#include "frame_clock.h"
+#include "pad_mapping.h"
+#include "session.h"
+#include "window_backend.h"
+
+#include "device/backend.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+// Microseconds since 0001-01-01 now: the window's clock starts at the time of day.
+uint64_t tickOfNow() {
+    constexpr uint64_t kUnixEpochTick = 62135596800000000ull;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return kUnixEpochTick + static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_GameController* controller = nullptr;
+
+    ~Window() {
+        if (controller) SDL_GameControllerClose(controller);
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+bool openWindow(const HostOptions& options, Window& w, std::string& error) {
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w.window = SDL_CreateWindow("Kokmelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                device::kScreenWidth * options.scale, device::kScreenHeight * options.scale, flags);
+    if (!w.window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w.renderer) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    // Whole-number scaling keeps every pixel of the console square and sharp.
+    SDL_RenderSetLogicalSize(w.renderer, device::kScreenWidth, device::kScreenHeight);
+    SDL_RenderSetIntegerScale(w.renderer, SDL_TRUE);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                  device::kScreenWidth, device::kScreenHeight);
+    if (!w.texture) {
+        error = std::string("cannot make the screen texture: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void present(Window& w, const std::vector<uint32_t>& pixels) {
+    SDL_UpdateTexture(w.texture, nullptr, pixels.data(), device::kScreenWidth * sizeof(uint32_t));
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w.renderer);
+    SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+    SDL_RenderPresent(w.renderer);
+}
+
+// Ends the process from the window thread while the game thread is parked at a vertical blank.
+[[noreturn]] void endWithGameParked(WindowBackend& backend, SdlAudio& audio, const char* why, int status) {
+    backend.stopGame();
+    std::fflush(stdout);
+    audio.close();
+    std::fprintf(stderr, "kokmelo: %s\n", why);
+    std::fflush(stderr);
+    SDL_Quit();
+    std::_Exit(status);
+}
+
+} // namespace
+
+int runWindowFrontend(const HostOptions& options, PadTimeline script) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "kokmelo: no display to open a window on (%s); run with --headless instead\n",
+                     SDL_GetError());
+        return 2;
+    }
+    Window w;
+    std::string error;
+    if (!openWindow(options, w, error)) {
+        std::fprintf(stderr, "kokmelo: %s; run with --headless instead\n", error.c_str());
+        SDL_Quit();
+        return 2;
+    }
+
+    SdlAudio audio;
+    if (!audio.open()) std::fprintf(stderr, "kokmelo: no sound device; playing silently\n");
+    std::optional<PadTimeline> replay;
+    if (!options.inputScript.empty()) replay = std::move(script);
+    WindowBackend backend(options, std::move(replay), options.startTick.value_or(tickOfNow()), audio);
+    if (!backend.openRecording(error)) {
+        std::fprintf(stderr, "kokmelo: %s\n", error.c_str());
+        SDL_Quit();
+        return 2;
+    }
+    device::setBackend(&backend);
+
+    std::atomic<bool> sessionDone{false};
+    int sessionStatus = 0;
+    std::string sessionError;
+    std::thread session([&] {
+        sessionStatus = runModuleSession(options.modulePath, sessionError);
+        sessionDone = true;
+        SDL_Event done{};
+        done.type = SDL_USEREVENT;
+        SDL_PushEvent(&done);
+    });
+
+    std::vector<uint32_t> pixels;
+    while (!sessionDone) {
+        SDL_Event event;
+        // Waiting on events with a short time-out keeps the window thread asleep between frames.
+        if (SDL_WaitEventTimeout(&event, 4)) {
+            do {
+                switch (event.type) {
+                case SDL_QUIT:
+                    endWithGameParked(backend, audio, "window closed; the game was stopped", 0);
+                case SDL_WINDOWEVENT:
+                    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) backend.setFocused(false);
+                    if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) backend.setFocused(true);
+                    if (event.window.event == SDL_WINDOWEVENT_EXPOSED && !pixels.empty()) present(w, pixels);
+                    break;
+                case SDL_CONTROLLERDEVICEADDED:
+                    if (!w.controller) w.controller = SDL_GameControllerOpen(event.cdevice.which);
+                    break;
+                case SDL_CONTROLLERDEVICEREMOVED:
+                    if (w.controller && SDL_GameControllerFromInstanceID(event.cdevice.which) == w.controller) {
+                        SDL_GameControllerClose(w.controller);
+                        w.controller = nullptr;
+                    }
+                    break;
+                default:
+                    break;
+                }
+            } while (SDL_PollEvent(&event));
+            backend.setLivePad(mergePads(padFromKeyboard(SDL_GetKeyboardState(nullptr)), padFromController(w.controller)));
+        }
+        if (backend.takeFrame(pixels)) present(w, pixels);
+        if (backend.frameLimitReached()) {
+            std::string line = "stopped after " + std::to_string(*options.frames) + " frames";
+            endWithGameParked(backend, audio, line.c_str(), 0);
+        }
+    }
+    session.join();
+    std::fflush(stdout);
+    audio.close();
+    device::setBackend(nullptr);
+    SDL_Quit();
+    if (sessionStatus != 0) std::fprintf(stderr, "kokmelo: %s\n", sessionError.c_str());
+    return sessionStatus;
+}

@@ -1,0 +1,61 @@
+#include "pspkernel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+SceUID waitedSema = -1;
+
+int waitOnSema(SceSize, void*) { return sceKernelWaitSema(waitedSema, 1, nullptr); }
+
+TEST(Kernel, DeletingASemaphoreReleasesItsWaiter) {
+    waitedSema = sceKernelCreateSema("Kokmelo", 0, 0, 1, nullptr);
+    ASSERT_GT(waitedSema, 0);
+    const SceUID thread = sceKernelCreateThread("waiter", waitOnSema, 32, 0x1000, 0, nullptr);
+    ASSERT_EQ(sceKernelStartThread(thread, 0, nullptr), 0);
+
+    SceUInt shortWait = 20000;
+    EXPECT_EQ(sceKernelWaitThreadEnd(thread, &shortWait), SCE_KERNEL_ERROR_WAIT_TIMEOUT);
+    EXPECT_EQ(sceKernelDeleteThread(thread), SCE_KERNEL_ERROR_NOT_DORMANT); // still waiting
+    EXPECT_EQ(sceKernelDeleteSema(waitedSema), 0);
+    EXPECT_EQ(sceKernelWaitThreadEnd(thread, nullptr), SCE_KERNEL_ERROR_WAIT_DELETE);
+    EXPECT_EQ(sceKernelDeleteThread(thread), 0);
+    EXPECT_EQ(sceKernelDeleteSema(waitedSema), SCE_KERNEL_ERROR_UNKNOWN_SEMID);
+}
+
+int sumArguments(SceSize size, void* argp) {
+    int sum = static_cast<int>(size) * 1000;
+    for (SceSize i = 0; i < size; ++i) sum += static_cast<unsigned char*>(argp)[i];
+    return sum;
+}
+
+TEST(Kernel, StartCopiesTheArgumentBlock) {
+    const SceUID thread = sceKernelCreateThread("sum", sumArguments, 32, 0x1000, 0, nullptr);
+    unsigned char block[] = {1, 2, 3};
+    ASSERT_EQ(sceKernelStartThread(thread, sizeof block, block), 0);
+    std::memset(block, 0, sizeof block); // the thread has its own copy
+    EXPECT_EQ(sceKernelWaitThreadEnd(thread, nullptr), 3006);
+    EXPECT_EQ(sceKernelStartThread(thread, 0, nullptr), SCE_KERNEL_ERROR_NOT_DORMANT);
+    EXPECT_EQ(sceKernelDeleteThread(thread), 0);
+}
+
+TEST(Kernel, RefusesBadIdsAndPriorities) {
+    EXPECT_LT(sceKernelCreateThread("bad", sumArguments, 200, 0x1000, 0, nullptr), 0);
+    EXPECT_EQ(sceKernelWaitThreadEnd(12345, nullptr), SCE_KERNEL_ERROR_UNKNOWN_THID);
+    EXPECT_EQ(sceKernelWaitSema(12345, 1, nullptr), SCE_KERNEL_ERROR_UNKNOWN_SEMID);
+}
+
+TEST(Kernel, SignalledSemaphoreIsTakenOnce) {
+    const SceUID sema = sceKernelCreateSema("s", 0, 0, 1, nullptr);
+    EXPECT_EQ(sceKernelSignalSema(sema, 1), 0);
+    EXPECT_LT(sceKernelSignalSema(sema, 1), 0); // over the maximum
+    SceUInt none = 0;
+    EXPECT_EQ(sceKernelWaitSema(sema, 1, &none), 0);
+    EXPECT_EQ(sceKernelWaitSema(sema, 1, &none), SCE_KERNEL_ERROR_WAIT_TIMEOUT);
+    sceKernelDeleteSema(sema);
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "run_kokmelo.h"
+
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string buildDir() {
+    const char* b = std::getenv("KOKMELO_BUILD");
+    return b ? b : ".";
+}
+
+} // namespace
+
+StagedFolder::StagedFolder() {
+    std::string pattern = (fs::temp_directory_path() / "kokmelo-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    fs::copy(buildDir() + "/stage", path_, fs::copy_options::recursive);
+}
+
+StagedFolder::~StagedFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+std::string StagedFolder::write(const std::string& name, const std::string& text) const {
+    const std::string p = file(name);
+    std::ofstream(p) << text;
+    return p;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+KokmeloRun runKokmelo(const StagedFolder& stage, const std::vector<std::string>& args,
+                      const std::vector<std::string>& prefix, int timeoutSeconds) {
+    std::vector<std::string> command = prefix;
+    command.push_back(buildDir() + "/kokmelo");
+    command.push_back("--module");
+    command.push_back(stage.modulePath());
+    command.insert(command.end(), args.begin(), args.end());
+
+    const std::string outPath = stage.file(".run.out"), errPath = stage.file(".run.err");
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr)) _exit(127);
+        if (chdir(stage.path().c_str()) != 0) _exit(127);
+        std::vector<char*> argv;
+        for (std::string& a : command) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    KokmeloRun run;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            run.out = readBytes(outPath);
+            run.err = readBytes(errPath);
+            return run;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readBytes(outPath);
+    run.err = readBytes(errPath);
+    return run;
+}
+
+std::vector<std::string> linesWith(const std::string& text, const std::string& piece) {
+    std::vector<std::string> found;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(piece) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+bool readPngRgb(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return true;
+}
