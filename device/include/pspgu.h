@@ -174,15 +174,28 @@
 #define GU_RGBA(r, g, b, a) GU_ARGB((a), (r), (g), (b))
 
 // Library set-up and lists
+//
+// List capacity: sceGuStart has no size argument, so it takes the list buffer to hold GU_DEFAULT_LIST_SIZE bytes
+// (256 KiB, the largest list the game keeps). Code that knows a smaller (or larger) buffer says so with
+// sceGuStartSized, an addition of this platform. A command that does not fit is never written: the list is reported
+// once on standard error and the rest of it is dropped (sceGuGetMemory then hands out memory of its own, so the
+// caller's writes stay harmless); the part recorded before the overflow is still drawn.
+//
+// sceGuSync runs the finished list on the calling thread: when it returns, the list has been drawn.
+// Vertex and index data given to sceGuDrawArray are read when the call is made: data that lies in the open list
+// (from sceGuGetMemory) is drawn from there, any other data is copied into the list.
+#define GU_DEFAULT_LIST_SIZE (256 * 1024)
 void sceGuInit(void);
 void sceGuTerm(void);
 void sceGuStart(int cid, void* list);
+void sceGuStartSized(int cid, void* list, unsigned int size);
 int sceGuFinish(void);
 int sceGuSync(int mode, int what);
 void* sceGuGetMemory(int size);
 void sceGuSendList(int mode, const void* list, void* context);
 
-// Buffers and display
+// Buffers and display. Buffer pointers are VRAM-relative offsets cast to pointers (an absolute video-memory address
+// is taken as well).
 void sceGuDrawBuffer(int psm, void* fbp, int fbw);
 void sceGuDispBuffer(int width, int height, void* dispbp, int dispbw);
 void sceGuDepthBuffer(void* zbp, int zbw);

@@ -1,0 +1,154 @@
+// Buffers, clears, copies, swaps, the display switch and faulty lists.
+#include "ge_fixture.h"
+#include "pspdisplay.h"
+
+#include <cstring>
+#include <string>
+
+namespace getest {
+namespace {
+
+using BufferTest = Screen;
+
+TEST_F(BufferTest, ClearFillsInsideTheScissorAndKeepsDestinationAlpha) {
+    fillPixels(0x7F000000);
+    start();
+    sceGuScissor(10, 20, 30, 40);
+    sceGuClearColor(0xFF1009B2);
+    sceGuClearDepth(0x1234);
+    sceGuClear(GU_COLOR_BUFFER_BIT | GU_DEPTH_BUFFER_BIT);
+    finish();
+    EXPECT_EQ(pixel(10, 20), 0x7F1009B2u);
+    EXPECT_EQ(pixel(29, 39), 0x7F1009B2u);
+    EXPECT_EQ(depthAt(29, 39), 0x1234);
+    EXPECT_EQ(pixel(30, 39), 0x7F000000u); // exclusive ends
+    EXPECT_EQ(pixel(29, 40), 0x7F000000u);
+    EXPECT_EQ(pixel(9, 20), 0x7F000000u);
+    EXPECT_EQ(depthAt(30, 39), 0);
+}
+
+TEST_F(BufferTest, ClearWithoutScissorCoversTheScreenOnlyAndStencilSetsAlpha) {
+    start();
+    sceGuDisable(GU_SCISSOR_TEST);
+    sceGuClearColor(0x00332211);
+    sceGuClearStencil(0x40);
+    sceGuClear(GU_COLOR_BUFFER_BIT | GU_STENCIL_BUFFER_BIT);
+    finish();
+    EXPECT_EQ(pixel(0, 0), 0x40332211u);
+    EXPECT_EQ(pixel(479, 271), 0x40332211u);
+    EXPECT_EQ(pixel(480, 0), 0u); // the 32 columns past the screen are left alone
+}
+
+TEST_F(BufferTest, CopyImageMovesARawBlockIgnoringScissor) {
+    alignas(16) static uint32_t source[6 * 5];
+    for (int i = 0; i < 6 * 5; ++i) source[i] = 0x01000000u * uint32_t(i) + 0x00ABCDEFu;
+    start();
+    sceGuScissor(0, 0, 1, 1);
+    // A 4 x 3 block from (1, 2) of a 6-pixel-wide source to (100, 50) of the draw buffer.
+    sceGuCopyImage(GU_PSM_8888, 1, 2, 4, 3, 6, source, 100, 50, 512, vramAt(kDrawOffset));
+    sceGuTexSync();
+    finish();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(pixel(100 + x, 50 + y), source[(2 + y) * 6 + 1 + x]) << x << "," << y;
+    EXPECT_EQ(pixel(104, 50), 0u);
+    EXPECT_EQ(pixel(100, 53), 0u);
+}
+
+TEST_F(BufferTest, CopyImageOutsideVideoMemoryIsRefused) {
+    alignas(16) static uint32_t source[16];
+    alignas(16) static uint32_t notVram[16];
+    testing::internal::CaptureStderr();
+    start();
+    sceGuCopyImage(GU_PSM_8888, 0, 0, 4, 4, 4, source, 0, 0, 4, notVram);           // destination in main memory
+    sceGuCopyImage(GU_PSM_8888, 0, 0, 4, 4, 512, vramAt(0), 0, 270, 512,
+                   vramAt(0x200000 - 512 * 4 * 272)); // runs off the end of video memory
+    finish();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("does not lie in video memory"), std::string::npos) << err;
+    for (uint32_t v : notVram) EXPECT_EQ(v, 0u);
+}
+
+TEST_F(BufferTest, SwapAndDisplayShowTheRightBuffer) {
+    void* top = nullptr;
+    start();
+    finish();
+    sceGuDisplay(GU_TRUE);
+    sceDisplayGetFrameBuf(&top, nullptr, nullptr, PSP_DISPLAY_SETBUF_NEXTFRAME);
+    EXPECT_EQ(top, vramAt(kDispOffset));
+
+    EXPECT_EQ(sceGuSwapBuffers(), vramOffset(kDispOffset)); // the new draw buffer
+    sceDisplayGetFrameBuf(&top, nullptr, nullptr, PSP_DISPLAY_SETBUF_NEXTFRAME);
+    EXPECT_EQ(top, vramAt(kDrawOffset));
+
+    start(); // draws into the new draw buffer
+    sceGuClearColor(0xFF0000FF);
+    sceGuClear(GU_COLOR_BUFFER_BIT);
+    finish();
+    EXPECT_EQ(pixel(5, 5, kDispOffset) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(pixel(5, 5, kDrawOffset), 0u);
+
+    EXPECT_EQ(sceGuSwapBuffers(), vramOffset(kDrawOffset));
+    sceGuDisplay(GU_FALSE);
+    sceDisplayGetFrameBuf(&top, nullptr, nullptr, PSP_DISPLAY_SETBUF_NEXTFRAME);
+    EXPECT_EQ(top, nullptr);
+}
+
+TEST_F(BufferTest, AFullListIsReportedOnceAndNeverWrittenPast) {
+    alignas(16) static uint32_t small[64 + 16];
+    for (uint32_t& w : small) w = 0xDEADBEEF;
+    testing::internal::CaptureStderr();
+    sceGuStartSized(GU_DIRECT, small, 64 * 4);
+    sceGuClearColor(0x00000042);
+    sceGuClear(GU_COLOR_BUFFER_BIT);
+    void* inList = sceGuGetMemory(16);
+    for (int i = 0; i < 200; ++i) sceGuClearColor(0x00000099);
+    void* afterOverflow = sceGuGetMemory(48);
+    ASSERT_NE(afterOverflow, nullptr);
+    std::memset(afterOverflow, 0x55, 48); // harmless
+    EXPECT_TRUE(inList >= static_cast<void*>(small) && inList < static_cast<void*>(small + 64));
+    EXPECT_FALSE(afterOverflow >= static_cast<void*>(small) && afterOverflow < static_cast<void*>(small + 80));
+    finish();
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (int i = 64; i < 80; ++i) EXPECT_EQ(small[i], 0xDEADBEEFu) << i;
+    EXPECT_EQ(pixel(0, 0), 0x00000042u); // what was recorded before the overflow is drawn
+    size_t first = err.find("is full");
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find("is full", first + 1), std::string::npos) << err;
+}
+
+TEST_F(BufferTest, ACorruptedListIsReportedAndSkipped) {
+    // The game scribbles over its list between finishing and syncing it: the first clear's header becomes an
+    // unknown command of one word.
+    testing::internal::CaptureStderr();
+    start();
+    sceGuClearColor(0x00000022);
+    uint32_t* firstClear = nullptr;
+    sceGuClear(GU_COLOR_BUFFER_BIT);
+    sceGuClearColor(0x00000033);
+    sceGuClear(GU_COLOR_BUFFER_BIT);
+    const int bytes = sceGuFinish();
+    // Find the two clear headers (opcode 0x05, one payload word) and break the first one.
+    int clears = 0;
+    for (int i = 0; i < bytes / 4; ++i)
+        if (list[i] == ((0x05u << 24) | 1u) && clears++ == 0) firstClear = list + i;
+    ASSERT_EQ(clears, 2);
+    *firstClear = (0x7Eu << 24) | 1u;
+    sceGuSync(GU_SYNC_FINISH, GU_SYNC_WAIT);
+    EXPECT_EQ(pixel(0, 0), 0x00000033u); // the later clear still ran
+
+    // A length that runs past the list's end stops the list.
+    start();
+    sceGuClearColor(0x00000044);
+    sceGuClear(GU_COLOR_BUFFER_BIT);
+    const int bytes2 = sceGuFinish();
+    for (int i = 0; i < bytes2 / 4; ++i)
+        if (list[i] == ((0x05u << 24) | 1u)) list[i] = (0x05u << 24) | 0xFFFFu;
+    sceGuSync(GU_SYNC_FINISH, GU_SYNC_WAIT);
+    EXPECT_EQ(pixel(0, 0), 0x00000033u);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("unknown command 0x7e"), std::string::npos) << err;
+    EXPECT_NE(err.find("runs past the end"), std::string::npos) << err;
+}
+
+} // namespace
+} // namespace getest
