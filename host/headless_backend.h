@@ -19,6 +19,8 @@ public:
     uint64_t clockMicros() override { return clock_.tick(); }
     bool realTime() const override { return false; }
     bool audioSubmit(const int16_t* block, int maxWaitMicros) override { return audio_.submit(block, maxWaitMicros); }
+    bool audioHasRoom(int maxWaitMicros) override { return audio_.hasRoom(maxWaitMicros); }
+    void audioPlaying(bool playing) override { audio_.setPlaying(playing); }
 
     // Ends the run (the frame limit came): finishes the audio, says so and ends the process with the run's status.
     [[noreturn]] void endRun();

@@ -26,6 +26,8 @@ public:
     uint64_t clockMicros() override { return clock_.tick(); }
     bool realTime() const override { return true; }
     bool audioSubmit(const int16_t* block, int maxWaitMicros) override { return audio_.submit(block, maxWaitMicros); }
+    bool audioHasRoom(int maxWaitMicros) override { return audio_.hasRoom(maxWaitMicros); }
+    bool audioOpen() override { return audio_.isOpen(); }
 
     // Window thread.
     void setLivePad(const device::PadState& pad);

@@ -38,6 +38,19 @@ public:
     // Audio output: queues one block of kAudioBlockFrames stereo 16-bit frames when fewer than two blocks are waiting
     // to be played. When two are waiting it waits at most maxWaitMicros for room and returns false if none came.
     virtual bool audioSubmit(const int16_t* block, int maxWaitMicros) = 0;
+
+    // The device's sound driver asks for room before it mixes, so that each block holds the newest sounds: waits at
+    // most maxWaitMicros until a block may be queued. A backend without this check lets audioSubmit do the waiting.
+    virtual bool audioHasRoom(int maxWaitMicros) {
+        (void)maxWaitMicros;
+        return true;
+    }
+    // Asked when the sound library starts: false when there is no audio device (the library then cannot start and
+    // the game stays silent).
+    virtual bool audioOpen() { return true; }
+    // The sound library's output switch: on once it starts, off while a game is paused and when it ends. While it
+    // is off no blocks come.
+    virtual void audioPlaying(bool playing) { (void)playing; }
 };
 
 // Installs the backend (before the module loads) and removes it (after it has unloaded).

@@ -1,0 +1,151 @@
+// The console's audio output as a libmikmod output driver. The library's software mixer fills blocks of
+// kAudioBlockFrames stereo 16-bit frames and the driver hands them to the backend, which keeps at most two waiting
+// to be played, as the console's double-buffered audio channel does. The driver is registered when the device
+// library loads, before any game can register the library's own drivers, so that device 0 (the first registered
+// driver that finds its device) is always this one.
+//
+// The library calls Update with its own lock held, and the game's Sample_Play and Voice_SetVolume wait for that
+// lock: so the driver never waits long for room. It asks for room before it mixes (a block mixed early would hold
+// stale sound), waits at most about a millisecond, and otherwise returns to let the sound thread come round again.
+#include "device/backend.h"
+
+#include "../kernel/thread_registry.h"
+
+#include <mikmod.h>
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+
+namespace {
+
+constexpr int kBlockSamples = device::kAudioBlockFrames * 2; // interleaved left, right
+constexpr ULONG kBlockBytes = kBlockSamples * sizeof(int16_t);
+constexpr int kMaxWaitMicros = 1000;
+constexpr int kMaxVoices = 256; // voice numbers are bytes
+
+// Only ever touched with the library's lock held (Update, PlayStop, Init all run under it).
+std::array<int16_t, kBlockSamples> block;
+bool blockMixed = false;
+
+// The library unloads a sample without taking its lock (Sample_Free), while the sound thread may be mixing that very
+// sample. This lock serialises mixing, voice starts and unloading; it is always taken after the library's lock.
+std::mutex mixing;
+// The sample handle each voice was last started with, so that unloading a sample also stops the voices playing it
+// (otherwise a voice would read freed memory, or a later sample loaded into the same handle).
+std::array<SWORD, kMaxVoices> voiceSample;
+
+device::Backend* backend() { return device::backend(); }
+
+BOOL isPresent() {
+    // Always "present": with no usable output Init fails and the library reports it, rather than falling back to a
+    // desktop sound server that the device does not pace.
+    return 1;
+}
+
+int init() {
+    device::Backend* b = backend();
+    if (!b || !b->audioOpen()) {
+        MikMod_errno = MMERR_OPENING_AUDIO;
+        return 1;
+    }
+    blockMixed = false;
+    {
+        std::lock_guard<std::mutex> lock(mixing);
+        voiceSample.fill(-1);
+    }
+    return VC_Init();
+}
+
+void exitDriver() { VC_Exit(); }
+
+int playStart() {
+    if (device::Backend* b = backend()) b->audioPlaying(true);
+    return VC_PlayStart();
+}
+
+void playStop() {
+    VC_PlayStop();
+    blockMixed = false; // a block mixed before the output went off must not play when it comes back
+    if (device::Backend* b = backend()) b->audioPlaying(false);
+}
+
+bool waitForRoom(device::Backend& b) {
+    // Blocked on the audio output, as the console's sound thread is: a kernel wait, not work.
+    device::kernel::WaitScope waiting;
+    return b.audioHasRoom(kMaxWaitMicros);
+}
+
+bool submitBlock(device::Backend& b) {
+    device::kernel::WaitScope waiting;
+    return b.audioSubmit(block.data(), kMaxWaitMicros);
+}
+
+void update() {
+    device::Backend* b = backend();
+    if (!b) return;
+    if (!blockMixed) {
+        if (!waitForRoom(*b)) return;
+        std::lock_guard<std::mutex> lock(mixing);
+        VC_WriteBytes(reinterpret_cast<SBYTE*>(block.data()), kBlockBytes);
+        blockMixed = true;
+    }
+    if (submitBlock(*b)) blockMixed = false;
+}
+
+void voicePlay(UBYTE voice, SWORD handle, ULONG start, ULONG size, ULONG repStart, ULONG repEnd, UWORD flags) {
+    std::lock_guard<std::mutex> lock(mixing);
+    voiceSample[voice] = handle;
+    VC_VoicePlay(voice, handle, start, size, repStart, repEnd, flags);
+}
+
+void sampleUnload(SWORD handle) {
+    std::lock_guard<std::mutex> lock(mixing);
+    for (int voice = 0; voice < kMaxVoices; ++voice) {
+        if (voiceSample[voice] != handle) continue;
+        VC_VoiceStop(static_cast<UBYTE>(voice));
+        voiceSample[voice] = -1;
+    }
+    VC_SampleUnload(handle);
+}
+
+MDRIVER consoleAudio = {
+    nullptr,                       // next
+    "Console audio output",        // Name
+    "Console audio output v1.0",   // Version
+    0,                             // HardVoiceLimit
+    255,                           // SoftVoiceLimit
+    "console",                     // Alias
+    "",                            // CmdLineHelp
+    nullptr,                       // CommandLine
+    isPresent,
+    VC_SampleLoad,
+    sampleUnload,
+    VC_SampleSpace,
+    VC_SampleLength,
+    init,
+    exitDriver,
+    nullptr, // Reset: the library re-initialises instead
+    VC_SetNumVoices,
+    playStart,
+    playStop,
+    update,
+    nullptr, // Pause
+    VC_VoiceSetVolume,
+    VC_VoiceGetVolume,
+    VC_VoiceSetFrequency,
+    VC_VoiceGetFrequency,
+    VC_VoiceSetPanning,
+    VC_VoiceGetPanning,
+    voicePlay,
+    VC_VoiceStop,
+    VC_VoiceStopped,
+    VC_VoiceGetPosition,
+    VC_VoiceRealVolume,
+};
+
+struct RegisterAtLoad {
+    RegisterAtLoad() { MikMod_RegisterDriver(&consoleAudio); }
+} registerAtLoad;
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "platform/sound.h"
+
+#include "pspthreadman.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+constexpr int kSoundThreadPriority = 18; // more urgent than the game thread
+constexpr int kSoundThreadStackSize = 0x10000;
+constexpr int kSampleVoices = 8;
+constexpr UWORD kFullVolume = 255; // the library's scale runs to 256
+constexpr SceUInt kShutdownWaitMicros = 100000;
+// With the output switched off the update has nothing to wait on: the thread sleeps about one audio block
+// (1024 frames at 44100 Hz) between updates instead of spinning.
+constexpr SceUInt kIdleDelayMicros = 23000;
+
+struct SoundState {
+    SceUID thread = -1;
+    // Written by the game thread, read by the sound thread once per update.
+    std::atomic<bool> stopRequested{false};
+};
+
+SoundState sound;
+
+// Failures are learned from the results and MikMod_errno instead.
+void ignoreLibraryError() {}
+
+// The library's update mixes one block and hands it to the audio output, which holds the thread until there is room:
+// so the loop runs exactly at the pace of playback.
+int soundThreadEntry(SceSize /*args*/, void* /*argp*/) {
+    while (!sound.stopRequested.load(std::memory_order_acquire)) {
+        MikMod_Update();
+        sceKernelDelayThread(MikMod_Active() ? 1 : kIdleDelayMicros);
+    }
+    return 0;
+}
+
+} // namespace
+
+int initSound() {
+    sound.stopRequested.store(false, std::memory_order_release);
+    sound.thread = -1;
+
+    if (!MikMod_InitThreads()) std::printf("MikMod_InitThreads failed..\n");
+    MikMod_RegisterErrorHandler(ignoreLibraryError);
+    MikMod_RegisterAllDrivers();
+    MikMod_RegisterAllLoaders();
+    // 16-bit stereo with software mixing of samples and music; no surround.
+    md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_SNDFX | DMODE_SOFT_MUSIC;
+    if (MikMod_Init("")) {
+        std::printf("Could not initialize sound, reason: %s.\n", MikMod_strerror(MikMod_errno));
+        return 4;
+    }
+    MikMod_SetNumVoices(-1, kSampleVoices);
+    MikMod_EnableOutput();
+
+    sound.thread =
+        sceKernelCreateThread("KokmeloAudio", soundThreadEntry, kSoundThreadPriority, kSoundThreadStackSize, 0, nullptr);
+    if (sound.thread > 0) {
+        if (sceKernelStartThread(sound.thread, 0, nullptr) >= 0) return 1;
+        // A thread that never ran is as good as none: do not report sound as running.
+        sceKernelDeleteThread(sound.thread);
+        sound.thread = -1;
+    }
+    std::printf("Could not create thread.\n");
+    return 2;
+}
+
+void shutdownSound() {
+    sound.stopRequested.store(true, std::memory_order_release);
+    if (sound.thread > 0) {
+        // The thread notices the flag within one update (at most about a millisecond of waiting for the output).
+        // Should it take longer, wait on: the library must not end under a running update.
+        SceUInt timeout = kShutdownWaitMicros;
+        if (sceKernelWaitThreadEnd(sound.thread, &timeout) == SCE_KERNEL_ERROR_WAIT_TIMEOUT)
+            sceKernelWaitThreadEnd(sound.thread, nullptr);
+        sceKernelDeleteThread(sound.thread);
+        sound.thread = -1;
+    }
+    MikMod_Exit();
+}
+
+int loadSample(const char* path, SAMPLE*& sample) {
+    sample = Sample_Load(path);
+    if (sample) return 1;
+    std::printf("%s\n", MikMod_strerror(MikMod_errno));
+    return 4;
+}
+
+void playSample(SAMPLE* sample) {
+    if (!sample) return; // a sample that failed to load stays silent
+    // Flags 0: not critical, so when all 8 voices sound the library takes one over. When it finds none it returns
+    // -1, which the volume call ignores.
+    const SBYTE voice = Sample_Play(sample, 0, 0);
+    Voice_SetVolume(voice, kFullVolume);
+}
+
+void freeSample(SAMPLE* sample) { Sample_Free(sample); }

@@ -1,0 +1,20 @@
+// The sound system: libmikmod's software mixer, a thread that keeps its output fed, and the sample operations of the
+// games. Results: 1 for success, 2 or 4 for failures; callers test against 1 only.
+//
+// While a game is paused the play screen silences everything with the library's MikMod_DisableOutput() and brings
+// it back with MikMod_EnableOutput(); the sound thread goes on meanwhile.
+#pragma once
+#include <mikmod.h>
+
+// Sets up the library (16-bit stereo, software mixing, 8 sample voices) and starts the thread "KokmeloAudio".
+// 1: running; 4: the library could not start (no sound for this run); 2: the thread could not be created.
+int initSound();
+// Ends the thread, then the library. Also right after a failed initSound.
+void shutdownSound();
+
+// Loads a WAV file. 1: sample set; 4: the library's reason printed, sample set to none.
+int loadSample(const char* path, SAMPLE*& sample);
+// Plays the sample once from its start at full volume, on a voice the library chooses among the 8.
+void playSample(SAMPLE* sample);
+// Releases the sample; none is accepted.
+void freeSample(SAMPLE* sample);
