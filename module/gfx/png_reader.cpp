@@ -8,6 +8,13 @@
 
 namespace {
 
+// The decoder needs only the header, the palette, the transparency chunk and the image data. Every other chunk is
+// skipped unread: libpng would otherwise take whatever length a text or profile chunk claims (gigabytes, in a hostile
+// file) as the size of a buffer to allocate and clear, and only warn about it.
+constexpr png_byte kSkippedChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0"
+                                      "sPLT\0sRGB\0tEXt\0tIME\0zTXt\0";
+constexpr int kSkippedChunkCount = (sizeof kSkippedChunks - 1) / 5;
+
 void ignorePngWarning(png_structp, png_const_charp) {}
 
 // libpng may not return to its caller after an error; we jump back to decodePng and give up on the file.
@@ -73,6 +80,8 @@ int TextureCache::loadPngImage(const char* path, void* pixels, size_t capacity) 
         return -1;
     }
     png_init_io(png, file);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
 
     const bool decoded = decodePng(png, info, static_cast<png_bytep>(pixels), capacity);
 

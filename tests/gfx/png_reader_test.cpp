@@ -146,7 +146,10 @@ TEST(PngReader, BrokenFilesFailWithoutHarm) {
     ASSERT_NE(idat, damaged.end());
     idat[6] ^= 0x55;
     const std::vector<uint8_t> notPng(200, 'x');
-    for (const auto& bytes : {damaged, notPng}) {
+    // A text chunk after the header that claims 2 GiB: skipped, not allocated, and the file ends inside it.
+    std::vector<uint8_t> hugeText(good.begin(), good.begin() + 33);
+    hugeText.insert(hugeText.end(), {0x7F, 0xFF, 0xFF, 0xF0, 't', 'E', 'X', 't', 'a', 'b', 'c'});
+    for (const auto& bytes : {damaged, notPng, hugeText}) {
         writeFileBytes(path, bytes);
         int result = 0;
         decode(path, capacity, result);
