@@ -1,0 +1,65 @@
+// Everything one draw needs per pixel, worked out once per draw from the registers, and the span writer that runs
+// the per-pixel rules: texture function, alpha test, depth test and write, blending, colour write.
+//
+// The rules, per channel in 0..255:
+//   modulate   = (fragment + 1) * texel / 256
+//   blend rgb  = ((255 - texel) * fragment + texel * environment + 255) / 256, alpha as modulate
+//   decal rgb  = ((255 - texel alpha) * fragment + texel alpha * texel + 255) / 256 (RGBA), texel (RGB); alpha fragment
+//   replace    = texel (alpha: texel with RGBA, fragment with RGB)
+//   add rgb    = min(255, fragment + texel), alpha as modulate
+//   with GU_TCC_RGB the texel's alpha is taken as 255, so alpha stays the fragment's.
+//   alpha test: (alpha & mask) <function> (reference & mask); fails are dropped before the depth test and write.
+//   depth: the fragment's depth (rounded) is compared with the stored one; it is written only while the depth test
+//          is on and the depth mask is off. Transformed fragments outside the depth range are dropped.
+//   blending: (source * srcFactor + destination * dstFactor) / 255 rounded, by channel, factors 0..255 (doubled
+//          alpha factors up to 510), clamped to 0..255. The destination alpha is never changed by drawing.
+#pragma once
+#include "engine_state.h"
+#include "texture.h"
+
+#include <cstdint>
+
+namespace ge {
+
+struct Pipeline {
+    Target target;
+
+    bool textured = false;
+    TextureView texture;
+    bool linear = false;
+    bool clampU = false, clampV = false;
+    int texFunc = 0;
+    bool texAlpha = false; // GU_TCC_RGBA
+    uint32_t envColor = 0;
+
+    bool alphaTest = false;
+    int alphaFunc = 1;
+    uint32_t alphaRef = 0, alphaMask = 0xFF;
+
+    bool depthTest = false;
+    bool depthWrite = false;
+    int depthFunc = 1;
+    bool depthRange = false; // drop fragments outside [depthMin, depthMax]
+    int depthMin = 0, depthMax = 65535;
+
+    bool blend = false;
+    int blendOp = 0, blendSrc = 2, blendDst = 3;
+    uint32_t blendFixSrc = 0, blendFixDst = 0;
+};
+
+// Screen-space values of one span's first pixel centre and their steps per pixel to the right.
+struct SpanStart {
+    float z, dz;
+    float r, g, b, a, dr, dg, db, da; // colour, 0..255
+    float s, t, q, ds, dt, dq;        // texture coordinates in texels times q, and q (1/w; 1 without perspective)
+};
+
+// Sets everything but the target and texture view from the registers.
+void setupPipeline(const EngineState& s, Pipeline& p);
+
+// Writes pixels x0 <= x < x1 of row y (already inside the clip rectangle).
+using SpanWriter = void (*)(const Pipeline& p, int y, int x0, int x1, const SpanStart& v);
+// smooth: the colour changes along the span; perspective: q changes along the span.
+SpanWriter chooseSpanWriter(const Pipeline& p, bool smooth, bool perspective);
+
+} // namespace ge

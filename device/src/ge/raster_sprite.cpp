@@ -1,0 +1,44 @@
+#include "raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ge {
+
+namespace {
+// First pixel whose centre is at or right of `edge`.
+int firstCentreAtOrAfter(float edge) { return int(std::ceil(double(edge) - 0.5)); }
+} // namespace
+
+void rasterSprite(const Pipeline& p, const ScreenVertex& v0, const ScreenVertex& v1) {
+    const ClipRect& c = p.target.clip;
+    const float xmin = std::min(v0.x, v1.x), xmax = std::max(v0.x, v1.x);
+    const float ymin = std::min(v0.y, v1.y), ymax = std::max(v0.y, v1.y);
+    if (!(xmax - xmin < 16384.0f && ymax - ymin < 16384.0f && std::fabs(xmin) < 16384.0f &&
+          std::fabs(ymin) < 16384.0f))
+        return; // nothing sane to draw (also catches NaN)
+    const int px0 = std::max(firstCentreAtOrAfter(xmin), c.x0), px1 = std::min(firstCentreAtOrAfter(xmax), c.x1);
+    const int py0 = std::max(firstCentreAtOrAfter(ymin), c.y0), py1 = std::min(firstCentreAtOrAfter(ymax), c.y1);
+    if (px0 >= px1 || py0 >= py1) return;
+
+    // Texture coordinates run from the first corner to the second, whichever way round they lie on screen.
+    const float dsdx = (v1.s - v0.s) / (v1.x - v0.x);
+    const float dtdy = (v1.t - v0.t) / (v1.y - v0.y);
+    const SpanWriter write = chooseSpanWriter(p, false, false);
+
+    SpanStart start{};
+    start.z = v1.z;
+    start.r = v1.r;
+    start.g = v1.g;
+    start.b = v1.b;
+    start.a = v1.a;
+    start.q = 1.0f;
+    start.s = v0.s + (float(px0) + 0.5f - v0.x) * dsdx;
+    start.ds = dsdx;
+    for (int y = py0; y < py1; ++y) {
+        start.t = v0.t + (float(y) + 0.5f - v0.y) * dtdy;
+        write(p, y, px0, px1, start);
+    }
+}
+
+} // namespace ge

@@ -1,0 +1,154 @@
+#include "texture.h"
+
+#include "diagnostics.h"
+#include "engine_parts.h"
+#include "memory_check.h"
+#include "pspgu.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace ge {
+
+namespace {
+
+struct Converted {
+    uintptr_t address;
+    size_t bytes; // extent read in memory
+    uint32_t psm, width, height, bufWidth, swizzled;
+    std::vector<uint32_t> texels;
+};
+
+std::vector<std::unique_ptr<Converted>>& cache() {
+    static std::vector<std::unique_ptr<Converted>> c;
+    return c;
+}
+
+bool powerOfTwo(uint32_t v) { return v && (v & (v - 1)) == 0; }
+
+uint32_t expand5(uint32_t v) { return (v << 3) | (v >> 2); }
+uint32_t expand6(uint32_t v) { return (v << 2) | (v >> 4); }
+uint32_t expand4(uint32_t v) { return v * 17; }
+
+uint32_t decode16(uint32_t psm, uint16_t p) {
+    uint32_t r, g, b, a;
+    switch (psm) {
+    case GU_PSM_5650:
+        r = expand5(p & 31);
+        g = expand6((p >> 5) & 63);
+        b = expand5(p >> 11);
+        a = 255;
+        break;
+    case GU_PSM_5551:
+        r = expand5(p & 31);
+        g = expand5((p >> 5) & 31);
+        b = expand5((p >> 10) & 31);
+        a = (p >> 15) ? 255 : 0;
+        break;
+    default: // GU_PSM_4444
+        r = expand4(p & 15);
+        g = expand4((p >> 4) & 15);
+        b = expand4((p >> 8) & 15);
+        a = expand4(p >> 12);
+        break;
+    }
+    return r | (g << 8) | (b << 16) | (a << 24);
+}
+
+// Byte offset of byte x of row y in a swizzled image of rowBytes bytes a row: blocks of 16 bytes x 8 rows.
+size_t swizzledOffset(size_t x, size_t y, size_t rowBytes) {
+    return ((x / 16) + (rowBytes / 16) * (y / 8)) * 128 + (x % 16) + (y % 8) * 16;
+}
+
+void convert(Converted& c) {
+    const uint8_t* src = reinterpret_cast<const uint8_t*>(c.address);
+    const size_t bpp = c.psm == GU_PSM_8888 ? 4 : 2;
+    const size_t rowBytes = size_t(c.bufWidth) * bpp;
+    c.texels.resize(size_t(c.width) * c.height);
+    uint32_t* out = c.texels.data();
+    for (uint32_t y = 0; y < c.height; ++y) {
+        if (!c.swizzled && bpp == 4) {
+            std::memcpy(out + size_t(y) * c.width, src + y * rowBytes, size_t(c.width) * 4);
+            continue;
+        }
+        if (c.swizzled && bpp == 4 && c.width % 4 == 0) {
+            // Four texels share each 16-byte piece of a block row.
+            for (uint32_t x = 0; x < c.width; x += 4)
+                std::memcpy(out + size_t(y) * c.width + x, src + swizzledOffset(size_t(x) * 4, y, rowBytes), 16);
+            continue;
+        }
+        for (uint32_t x = 0; x < c.width; ++x) {
+            const size_t at = c.swizzled ? swizzledOffset(size_t(x) * bpp, y, rowBytes) : y * rowBytes + x * bpp;
+            if (bpp == 4) {
+                std::memcpy(out + size_t(y) * c.width + x, src + at, 4);
+            } else {
+                uint16_t p;
+                std::memcpy(&p, src + at, 2);
+                out[size_t(y) * c.width + x] = decode16(c.psm, p);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void forgetTextures() { cache().clear(); }
+
+void invalidateTextures(uintptr_t p, size_t bytes) {
+    auto& c = cache();
+    for (size_t i = 0; i < c.size();) {
+        const Converted& e = *c[i];
+        if (p < e.address + e.bytes && e.address < p + bytes)
+            c.erase(c.begin() + long(i));
+        else
+            ++i;
+    }
+}
+
+TextureStatus currentTexture(const EngineState& s, TextureView& view) {
+    const uint32_t psm = s.reg(RegTexPsm), width = s.reg(RegTexWidth), height = s.reg(RegTexHeight);
+    const uint32_t bufWidth = s.reg(RegTexBufWidth), swizzled = s.reg(RegTexSwizzle) ? 1 : 0;
+    const uintptr_t address = joinPointer(s.reg(RegTexAddrLo), s.reg(RegTexAddrHi));
+
+    for (const auto& e : cache()) {
+        if (e->address == address && e->psm == psm && e->width == width && e->height == height &&
+            e->bufWidth == bufWidth && e->swizzled == swizzled) {
+            view = {e->texels.data(), int(e->width), int(e->height)};
+            return TextureStatus::Ready;
+        }
+    }
+
+    if (psm != GU_PSM_8888 && psm != GU_PSM_5650 && psm != GU_PSM_5551 && psm != GU_PSM_4444) {
+        reportOnce("tex-format", "GE", "texture format %u cannot be drawn (only 8888, 5650, 5551, 4444); drawn "
+                   "untextured", psm);
+        return TextureStatus::Undrawable;
+    }
+    const size_t bpp = psm == GU_PSM_8888 ? 4 : 2;
+    const size_t rowBytes = size_t(bufWidth) * bpp;
+    if (!powerOfTwo(width) || !powerOfTwo(height) || width > 512 || height > 512 || bufWidth < width ||
+        bufWidth > 4096 || (swizzled && rowBytes % 16 != 0)) {
+        reportOnce("tex-size", "GE", "texture of %ux%u texels, buffer width %u%s cannot be drawn; drawn untextured",
+                   width, height, bufWidth, swizzled ? ", swizzled" : "");
+        return TextureStatus::Undrawable;
+    }
+    // The furthest byte a read reaches: the last byte of the last row (in the last block row when swizzled).
+    const size_t lastRowBytes = size_t(width) * bpp;
+    const size_t bytes = swizzled ? swizzledOffset(lastRowBytes - 1, height - 1, rowBytes) + 1
+                                  : rowBytes * (height - 1) + lastRowBytes;
+    if (!readableMemory(address, bytes)) {
+        report("GE", "texture at %p (%zu bytes) is not readable memory; draw skipped",
+               reinterpret_cast<void*>(address), bytes);
+        return TextureStatus::BadAddress;
+    }
+    auto entry = std::make_unique<Converted>();
+    *entry = Converted{address, bytes, psm, width, height, bufWidth, swizzled, {}};
+    convert(*entry);
+    view = {entry->texels.data(), int(width), int(height)};
+    auto& c = cache();
+    if (c.size() >= 64) c.erase(c.begin());
+    c.push_back(std::move(entry));
+    return TextureStatus::Ready;
+}
+
+} // namespace ge

@@ -1,0 +1,24 @@
+// Textures as the rasterisers sample them: whatever the format and layout in memory, a texture is converted once per
+// list into plain 32-bit texels (red in the low byte, alpha in the high byte), row after row, width texels a row.
+#pragma once
+#include "engine_state.h"
+
+#include <cstdint>
+
+namespace ge {
+
+struct TextureView {
+    const uint32_t* texels = nullptr;
+    int width = 0, height = 0;
+};
+
+enum class TextureStatus {
+    Ready,     // view is set
+    Undrawable, // a format or size the engine cannot draw: reported once, the draw goes on untextured
+    BadAddress, // the texture does not lie in readable memory: reported, the draw is skipped
+};
+
+// The texture the registers describe, converted (or found already converted in this list).
+TextureStatus currentTexture(const EngineState& s, TextureView& view);
+
+} // namespace ge
