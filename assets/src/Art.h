@@ -1,0 +1,22 @@
+#pragma once
+// Painters of the game's textures. Each returns a finished canvas of the size the game's texture lists name.
+#include "Canvas.h"
+
+class GlyphRenderer;
+
+// 256 × 64: the 39 glyphs of "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789:." in 16 × 16 cells, white with alpha.
+Canvas paintMenuFont(GlyphRenderer& font);
+// 16 × 16, opaque, bevelled.
+Canvas paintBrick(const Colour& base);
+// 32 × 32, a glossy sphere with transparent corners.
+Canvas paintBall(const Colour& base);
+// 32 × 32, the ring drawn over every ball of the group under the cursor.
+Canvas paintBallFrame();
+// 32 × 32, the cursor, drawn at a quarter of its opacity over a ball.
+Canvas paintBallSelect();
+// 64 × 64, one letter of the intro's logo on a tile of the given colour.
+Canvas paintLetterTile(char32_t letter, const Colour& tile, GlyphRenderer& font);
+// 480 × 272, the backdrop of the menu and both games.
+Canvas paintBackground();
+// The backdrop's crimson alone, without the well and the panel, at any size.
+Canvas paintBackdrop(int width, int height);

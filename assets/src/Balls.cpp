@@ -1,0 +1,95 @@
+#include <cmath>
+
+#include "Art.h"
+#include "Palette.h"
+#include "Shapes.h"
+
+namespace {
+
+const Colour white = rgb(255, 255, 255);
+constexpr float centre = 16.0f;
+constexpr float radius = 15.0f;
+constexpr int samplesPerAxis = 4;
+
+struct Vec3 {
+  float x, y, z;
+};
+Vec3 normalised(Vec3 v) {
+  float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  return {v.x / length, v.y / length, v.z / length};
+}
+float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The lit colour of the sphere at a point inside it (x, y relative to the centre, in radii).
+Colour shadeSphere(const Colour& base, float x, float y) {
+  const Vec3 light = normalised({-0.55f, -0.65f, 0.75f});
+  const Vec3 bounce = normalised({0.5f, 0.7f, 0.3f});
+  const Vec3 halfway = normalised({light.x, light.y, light.z + 1.0f});
+  Vec3 normal{x, y, std::sqrt(std::max(0.0f, 1.0f - x * x - y * y))};
+  float diffuse = std::max(0.0f, dot(normal, light));
+  float reflected = std::max(0.0f, dot(normal, bounce));
+  float specular = std::pow(std::max(0.0f, dot(normal, halfway)), 48.0f);
+  Colour c = scaled(base, 0.26f + 0.86f * diffuse + 0.22f * reflected);
+  c = mix(c, scaled(base, 0.45f), (1.0f - normal.z) * 0.35f);  // the rim turns away and darkens
+  c = mix(c, white, std::min(1.0f, specular * 0.95f));
+  // A soft window reflection in the upper left gives the glossy look.
+  float ex = (x + 0.36f) / 0.30f, ey = (y + 0.42f) / 0.20f;
+  float sheen = 1.0f - smoothstep(0.4f, 1.0f, std::sqrt(ex * ex + ey * ey));
+  c = mix(c, white, 0.45f * sheen);
+  c.a = 1.0f;
+  return c;
+}
+
+}  // namespace
+
+Canvas paintBall(const Colour& base) {
+  Canvas ball(32, 32, {palette::wellFloor.r, palette::wellFloor.g, palette::wellFloor.b, 0.0f});
+  for (int py = 0; py < 32; ++py)
+    for (int px = 0; px < 32; ++px) {
+      Colour sum{};
+      int inside = 0;
+      for (int sy = 0; sy < samplesPerAxis; ++sy)
+        for (int sx = 0; sx < samplesPerAxis; ++sx) {
+          float x = (px + (sx + 0.5f) / samplesPerAxis - centre) / radius;
+          float y = (py + (sy + 0.5f) / samplesPerAxis - centre) / radius;
+          if (x * x + y * y >= 1.0f) continue;
+          Colour c = shadeSphere(base, x, y);
+          sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 0};
+          ++inside;
+        }
+      if (!inside) continue;
+      const float total = samplesPerAxis * samplesPerAxis;
+      // The board is drawn with the alpha test and no blending, so an edge texel shows its colour at full
+      // strength: pre-mix the part of it that the sphere does not cover with the well's floor.
+      Colour edge{(sum.r + palette::wellFloor.r * (total - inside)) / total,
+                  (sum.g + palette::wellFloor.g * (total - inside)) / total,
+                  (sum.b + palette::wellFloor.b * (total - inside)) / total, inside / total};
+      ball.at(px, py) = edge;
+    }
+  return ball;
+}
+
+Canvas paintBallFrame() {
+  Canvas frame(32, 32, {1, 1, 1, 0});
+  const Colour glow = rgb(255, 214, 96, 0.55f);
+  const Colour core = rgb(255, 252, 230);
+  fillShape(
+      frame, [](float x, float y) { return std::fabs(circleDistance(x, y, centre, centre, 13.6f)) - 2.6f; },
+      [&](float x, float y) {
+        float fromRing = std::fabs(circleDistance(x, y, centre, centre, 13.6f));
+        return mix(core, glow, smoothstep(0.6f, 2.6f, fromRing));
+      });
+  return frame;
+}
+
+Canvas paintBallSelect() {
+  // Drawn at a quarter of its opacity over a ball: a white plate lifts the whole cell, and a dark edge around
+  // it keeps the cell's outline visible on light balls too.
+  Canvas select(32, 32, {1, 1, 1, 0});
+  auto plate = [](float x, float y) { return roundedBoxDistance(x, y, centre, centre, 15.5f, 15.5f, 7.0f); };
+  fillShape(select, plate, [&](float x, float y) {
+    float depth = -plate(x, y);
+    return mix(rgb(0, 0, 0), rgb(255, 255, 255), smoothstep(1.2f, 2.4f, depth));
+  });
+  return select;
+}
