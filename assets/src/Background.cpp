@@ -75,6 +75,33 @@ void paintRecess(Canvas& canvas, const Box& box, float radius, bool gridLines) {
       });
 }
 
+// Faint pieces drifting down the empty left side and under the panel: cells of 14 pixels, (column, row) each.
+struct GhostPiece {
+  float x, y;
+  int cells[4][2];
+};
+constexpr GhostPiece ghostPieces[] = {
+    {18, 18, {{0, 0}, {1, 0}, {2, 0}, {1, 1}}},   // T
+    {62, 70, {{0, 0}, {0, 1}, {0, 2}, {1, 2}}},   // L
+    {14, 118, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},  // O
+    {58, 160, {{1, 0}, {2, 0}, {0, 1}, {1, 1}}},  // S
+    {20, 206, {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},  // I
+    {70, 226, {{0, 0}, {1, 0}, {1, 1}, {2, 1}}},  // Z
+    {388, 226, {{0, 0}, {1, 0}, {2, 0}, {2, 1}}}, // J
+};
+
+void paintGhostPieces(Canvas& canvas) {
+  for (const GhostPiece& piece : ghostPieces)
+    for (const auto& cell : piece.cells) {
+      float cx = piece.x + 14.0f * cell[0] + 7, cy = piece.y + 14.0f * cell[1] + 7;
+      auto square = [=](float x, float y) { return roundedBoxDistance(x, y, cx, cy, 6.5f, 6.5f, 2.5f); };
+      fillShape(canvas, square, [&](float x, float y) {
+        float depth = -square(x, y);
+        return rgb(255, 190, 180, depth < 1.2f ? 0.16f : 0.05f);
+      }, areaAround(cx, cy, 7));
+    }
+}
+
 }  // namespace
 
 Canvas paintBackdrop(int w, int h) {
@@ -86,6 +113,7 @@ Canvas paintBackdrop(int w, int h) {
 
 Canvas paintBackground() {
   Canvas canvas = paintBackdrop(width, height);
+  paintGhostPieces(canvas);
   paintRecess(canvas, well, 3, true);
   paintRecess(canvas, panel, 3, false);
   // The next-piece preview sits in a small window of its own in the panel.

@@ -33,12 +33,13 @@ void paintBody(Canvas& canvas, float cx, float cy, const KeyLook& look) {
   // A soft shadow below the key.
   fillShape(
       canvas, [&](float x, float y) { return body(x, y - 2) - 1.0f; },
-      [&](float x, float y) { return rgb(0, 0, 0, 0.45f * smoothstep(-1.0f, 3.0f, -body(x, y - 2))); });
+      [&](float x, float y) { return rgb(0, 0, 0, 0.45f * smoothstep(-1.0f, 3.0f, -body(x, y - 2))); },
+      areaAround(cx, cy + 2, look.halfSize + 1));
   fillShape(canvas, body, [&](float x, float y) {
     float depth = -body(x, y);
     Colour fill = mix(look.bodyTop, look.bodyBottom, clamp01((y - (cy - look.halfSize)) / (2 * look.halfSize)));
     return mix(look.rim, fill, smoothstep(0.8f, 2.0f, depth));
-  });
+  }, areaAround(cx, cy, look.halfSize));
 }
 
 std::vector<Point> backspaceMark(float scale) {
@@ -86,6 +87,11 @@ void paintKey(Canvas& canvas, const char (&faces)[4], float cx, float cy, const 
 
 Canvas paintKeyboard(const KeyboardPage& page, GlyphRenderer& font) {
   Canvas canvas(150, 150, {1, 1, 1, 0});
+  // A dark plate under the keys: the keyboard is mostly drawn at half opacity over the board, and the plate
+  // quiets the balls behind the characters.
+  fillShape(
+      canvas, [](float x, float y) { return roundedBoxDistance(x, y, 75, 75, 66, 66, 12); },
+      [](float, float) { return rgb(20, 2, 10, 0.85f); });
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column)
       paintKey(canvas, page.keys[row][column], 43.0f * column + 32.0f, 43.0f * row + 32.0f, restingKey, font);

@@ -25,13 +25,18 @@ float circleDistance(float x, float y, float cx, float cy, float radius) {
 }
 
 void fillShape(Canvas& canvas, const std::function<float(float, float)>& distance,
-               const std::function<Colour(float, float)>& shade) {
-  for (int y = 0; y < canvas.height(); ++y)
-    for (int x = 0; x < canvas.width(); ++x) {
+               const std::function<Colour(float, float)>& shade, PixelArea area) {
+  for (int y = std::max(0, area.top); y < std::min(canvas.height(), area.bottom); ++y)
+    for (int x = std::max(0, area.left); x < std::min(canvas.width(), area.right); ++x) {
       float px = x + 0.5f, py = y + 0.5f;
       float cover = coverageOf(distance(px, py));
       if (cover > 0.0f) canvas.blend(x, y, shade(px, py), cover);
     }
+}
+
+PixelArea areaAround(float cx, float cy, float halfSize) {
+  return {static_cast<int>(std::floor(cx - halfSize)) - 1, static_cast<int>(std::floor(cy - halfSize)) - 1,
+          static_cast<int>(std::ceil(cx + halfSize)) + 2, static_cast<int>(std::ceil(cy + halfSize)) + 2};
 }
 
 namespace {

@@ -17,8 +17,13 @@ float coverageOf(float distance);
 float roundedBoxDistance(float x, float y, float cx, float cy, float halfWidth, float halfHeight, float radius);
 float circleDistance(float x, float y, float cx, float cy, float radius);
 
-// Paints every pixel of the canvas with shade(x, y) weighted by the shape's coverage there.
+struct PixelArea {
+  int left, top, right, bottom;  // right and bottom exclusive
+};
+// Paints the pixels of the area (the whole canvas by default) with shade(x, y) weighted by the shape's coverage.
 void fillShape(Canvas& canvas, const std::function<float(float, float)>& distance,
-               const std::function<Colour(float, float)>& shade);
+               const std::function<Colour(float, float)>& shade, PixelArea area = {0, 0, 1 << 20, 1 << 20});
+// The pixels within reach of a square of the given half size around (cx, cy).
+PixelArea areaAround(float cx, float cy, float halfSize);
 // Fills a closed polygon (even-odd rule), 4 × 4 samples per pixel, offset by (dx, dy).
 void fillPolygon(Canvas& canvas, const std::vector<Point>& points, const Colour& colour, float dx = 0, float dy = 0);
