@@ -35,10 +35,11 @@ void WindowBackend::writeRecordLine(const std::string& line) {
 }
 
 void WindowBackend::vblank(const uint32_t* frame) {
+    bool changed = false;
     {
         // Only a frame that differs from the one on show is handed over: an idle menu costs no drawing at all.
         std::lock_guard<std::mutex> lock(mutex_);
-        bool changed = (frame != nullptr) != displayOn_;
+        changed = (frame != nullptr) != displayOn_;
         displayOn_ = frame != nullptr;
         for (int y = 0; y < device::kScreenHeight; ++y) {
             uint32_t* row = &frame_[size_t{static_cast<size_t>(y)} * device::kScreenWidth];
@@ -56,6 +57,7 @@ void WindowBackend::vblank(const uint32_t* frame) {
         }
         frameFresh_ = frameFresh_ || changed;
     }
+    if (changed && notify_) notify_();
 
     // Pace the vertical blanks in real time; while the window has no focus the console stands still.
     std::unique_lock<std::mutex> lock(mutex_);
@@ -65,7 +67,11 @@ void WindowBackend::vblank(const uint32_t* frame) {
     const auto now = std::chrono::steady_clock::now();
     nextVblank_ = std::max(nextVblank_ + kFramePeriod, now);
     const uint64_t count = clock_.advance();
-    if (options_.frames && count >= *options_.frames) limitReached_ = true;
+    if (options_.frames && count >= *options_.frames) {
+        limitReached_ = true;
+        lock.unlock();
+        if (notify_) notify_();
+    }
 }
 
 device::PadState WindowBackend::pad() {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     bool frameLimitReached() const;
     // From now on the game thread stays parked at its next vertical blank.
     void stopGame();
+    // Called on the game thread when a new frame or the frame limit is there for the window thread to see.
+    void setNotify(std::function<void()> notify) { notify_ = std::move(notify); }
     bool openRecording(std::string& error);
 
 private:
@@ -58,6 +61,7 @@ private:
     bool displayOn_ = false;
     std::chrono::steady_clock::time_point nextVblank_;
 
+    std::function<void()> notify_;
     FILE* record_ = nullptr;
     std::optional<device::PadState> recordedPad_;
 };

@@ -112,6 +112,13 @@ int runWindowFrontend(const HostOptions& options, PadTimeline script) {
         SDL_Quit();
         return 2;
     }
+    // The window thread sleeps until an event comes: input, or the game thread's word that a new frame is there.
+    const Uint32 frameEvent = SDL_RegisterEvents(1);
+    backend.setNotify([frameEvent] {
+        SDL_Event e{};
+        e.type = frameEvent;
+        SDL_PushEvent(&e);
+    });
     device::setBackend(&backend);
 
     std::atomic<bool> sessionDone{false};
@@ -128,8 +135,7 @@ int runWindowFrontend(const HostOptions& options, PadTimeline script) {
     std::vector<uint32_t> pixels;
     while (!sessionDone) {
         SDL_Event event;
-        // Waiting on events with a short time-out keeps the window thread asleep between frames.
-        if (SDL_WaitEventTimeout(&event, 4)) {
+        if (SDL_WaitEventTimeout(&event, 100)) {
             do {
                 switch (event.type) {
                 case SDL_QUIT:
