@@ -4,7 +4,41 @@
 #include "engine_parts.h"
 #include "pspgu.h"
 
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace ge {
+
+namespace {
+// row[x] = (row[x] & keep) | fill over [x0, x1): the alpha-keeping colour clear, four pixels at a time.
+void fillKeeping(uint32_t* row, int x0, int x1, uint32_t keep, uint32_t fill) {
+    int x = x0;
+#ifdef __SSE2__
+    const __m128i keep4 = _mm_set1_epi32(int(keep)), fill4 = _mm_set1_epi32(int(fill));
+    for (; x + 4 <= x1; x += 4) {
+        __m128i* p = reinterpret_cast<__m128i*>(row + x);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(p), keep4), fill4));
+    }
+#endif
+    for (; x < x1; ++x) row[x] = (row[x] & keep) | fill;
+}
+
+void fill16(uint16_t* row, int x0, int x1, uint16_t value) {
+    if ((value & 0xFF) == (value >> 8)) {
+        std::memset(row + x0, value & 0xFF, size_t(x1 - x0) * 2);
+        return;
+    }
+    int x = x0;
+#ifdef __SSE2__
+    const __m128i value8 = _mm_set1_epi16(short(value));
+    for (; x + 8 <= x1; x += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), value8);
+#endif
+    for (; x < x1; ++x) row[x] = value;
+}
+} // namespace
 
 void clearBuffers(const EngineState& s, uint32_t flags) {
     const Target t = resolveTarget(s);
@@ -20,11 +54,7 @@ void clearBuffers(const EngineState& s, uint32_t flags) {
                         (stencil ? (s.reg(RegClearStencil) & 0xFFu) << 24 : 0u);
         for (int y = c.y0; y < c.y1; ++y) {
             uint32_t* row = t.color + size_t(y) * t.colorStride;
-            if (keep == 0) {
-                for (int x = c.x0; x < c.x1; ++x) row[x] = fill;
-            } else {
-                for (int x = c.x0; x < c.x1; ++x) row[x] = (row[x] & keep) | fill;
-            }
+            fillKeeping(row, c.x0, c.x1, keep, fill);
         }
         invalidateTextures(reinterpret_cast<uintptr_t>(t.color + size_t(c.y0) * t.colorStride),
                            (size_t(c.y1 - c.y0) * t.colorStride) * 4);
@@ -33,7 +63,7 @@ void clearBuffers(const EngineState& s, uint32_t flags) {
         const uint16_t z = uint16_t(s.reg(RegClearDepth));
         for (int y = c.y0; y < c.y1; ++y) {
             uint16_t* row = t.depth + size_t(y) * t.depthStride;
-            for (int x = c.x0; x < c.x1; ++x) row[x] = z;
+            fill16(row, c.x0, c.x1, z);
         }
         invalidateTextures(reinterpret_cast<uintptr_t>(t.depth + size_t(c.y0) * t.depthStride),
                            (size_t(c.y1 - c.y0) * t.depthStride) * 2);

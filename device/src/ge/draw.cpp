@@ -84,9 +84,10 @@ struct Transform {
     float texW, texH, scaleU, scaleV, offU, offV;
 };
 
-Transform makeTransform(const EngineState& s, const TextureView& tex) {
+Transform makeTransform(const EngineState& s, const TextureView& tex, bool through) {
     Transform t;
     float pv[16];
+    if (through) return t; // screen positions as given: nothing to work out
     multiply(s.matrices[MatrixProjection], s.matrices[MatrixView], pv);
     multiply(pv, s.matrices[MatrixModel], t.m);
     t.vpCx = float(int32_t(s.reg(RegViewportCx)));
@@ -202,7 +203,7 @@ void drawPrimitives(const EngineState& s, const DrawArgs& a, const uint8_t* list
     if (!l.through) p.depthRange = true;
 
     static thread_local std::vector<Vertex> vertices;
-    const Transform tf = makeTransform(s, p.texture);
+    const Transform tf = makeTransform(s, p.texture, l.through);
     decodeVertices(s, l, list + a.vertexOffset, vertexCount, tf, vertices);
 
     const uint8_t* indices = list + a.indexOffset;

@@ -33,8 +33,7 @@ struct Pipeline {
     uint32_t envColor = 0;
 
     bool alphaTest = false;
-    int alphaFunc = 1;
-    uint32_t alphaRef = 0, alphaMask = 0xFF;
+    uint8_t alphaPasses[256] = {}; // by fragment alpha: 1 when the alpha test lets it through
 
     bool depthTest = false;
     bool depthWrite = false;
@@ -57,8 +56,20 @@ struct SpanStart {
 // Sets everything but the target and texture view from the registers.
 void setupPipeline(const EngineState& s, Pipeline& p);
 
-// Writes pixels x0 <= x < x1 of row y (already inside the clip rectangle).
-using SpanWriter = void (*)(const Pipeline& p, int y, int x0, int x1, const SpanStart& v);
+// A span is written in two steps: `shade` works out the fragments' colours (texture and texture function
+// included) into a buffer, `output` runs the tests and blending and writes the pixels. Each step is chosen once per
+// primitive for the state at hand.
+using ShadeStep = void (*)(const Pipeline& p, int count, const SpanStart& v, uint32_t* fragments);
+using OutputStep = void (*)(const Pipeline& p, int y, int x0, int count, const SpanStart& v,
+                            const uint32_t* fragments);
+
+struct SpanWriter {
+    ShadeStep shade;
+    OutputStep output;
+    // Writes pixels x0 <= x < x1 of row y (already inside the clip rectangle).
+    void operator()(const Pipeline& p, int y, int x0, int x1, const SpanStart& v) const;
+};
+
 // smooth: the colour changes along the span; perspective: q changes along the span.
 SpanWriter chooseSpanWriter(const Pipeline& p, bool smooth, bool perspective);
 

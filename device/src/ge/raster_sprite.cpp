@@ -24,7 +24,18 @@ void rasterSprite(const Pipeline& p, const ScreenVertex& v0, const ScreenVertex&
     // Texture coordinates run from the first corner to the second, whichever way round they lie on screen.
     const float dsdx = (v1.s - v0.s) / (v1.x - v0.x);
     const float dtdy = (v1.t - v0.t) / (v1.y - v0.y);
-    const SpanWriter write = chooseSpanWriter(p, false, false);
+    // A sprite that maps pixel centres exactly onto texel centres samples with zero weights: nearest gives the same
+    // texels without the filter's work.
+    Pipeline exact;
+    const Pipeline* use = &p;
+    const float firstS = v0.s + (float(px0) + 0.5f - v0.x) * dsdx, firstT = v0.t + (float(py0) + 0.5f - v0.y) * dtdy;
+    if (p.textured && p.linear && std::fabs(dsdx) == 1.0f && std::fabs(dtdy) == 1.0f &&
+        firstS - 0.5f == std::floor(firstS - 0.5f) && firstT - 0.5f == std::floor(firstT - 0.5f)) {
+        exact = p;
+        exact.linear = false;
+        use = &exact;
+    }
+    const SpanWriter write = chooseSpanWriter(*use, false, false);
 
     SpanStart start{};
     start.z = v1.z;
@@ -33,11 +44,11 @@ void rasterSprite(const Pipeline& p, const ScreenVertex& v0, const ScreenVertex&
     start.b = v1.b;
     start.a = v1.a;
     start.q = 1.0f;
-    start.s = v0.s + (float(px0) + 0.5f - v0.x) * dsdx;
+    start.s = firstS;
     start.ds = dsdx;
     for (int y = py0; y < py1; ++y) {
         start.t = v0.t + (float(y) + 0.5f - v0.y) * dtdy;
-        write(p, y, px0, px1, start);
+        write(*use, y, px0, px1, start);
     }
 }
 

@@ -87,8 +87,10 @@ void rasterTriangle(const Pipeline& p, const TriangleSetup& setup, const ScreenV
         pa = plane(v[0]->a, v[1]->a, v[2]->a);
     }
     Plane ps{}, pt{}, pq{1.0, 0.0, 0.0};
+    // With the same 1/w at every corner (a face square to the view), texture coordinates are affine on screen.
+    const bool perspective = setup.perspective && !(v[0]->q == v[1]->q && v[0]->q == v[2]->q);
     if (p.textured) {
-        if (setup.perspective) {
+        if (perspective) {
             ps = plane(v[0]->s * v[0]->q, v[1]->s * v[1]->q, v[2]->s * v[2]->q);
             pt = plane(v[0]->t * v[0]->q, v[1]->t * v[1]->q, v[2]->t * v[2]->q);
             pq = plane(v[0]->q, v[1]->q, v[2]->q);
@@ -97,7 +99,7 @@ void rasterTriangle(const Pipeline& p, const TriangleSetup& setup, const ScreenV
             pt = plane(v[0]->t, v[1]->t, v[2]->t);
         }
     }
-    const SpanWriter write = chooseSpanWriter(p, setup.smooth, setup.perspective && p.textured);
+    const SpanWriter write = chooseSpanWriter(p, setup.smooth, perspective && p.textured);
 
     SpanStart start{};
     if (!setup.smooth) {

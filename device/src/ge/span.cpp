@@ -1,31 +1,48 @@
-// The span writer: one row of pixels of a triangle or sprite through the per-pixel rules of pipeline.h. It is a
-// template over the choices that stay fixed for a whole draw, so the pixel loop carries no branch it does not need.
+// The span writer: one row of pixels of a triangle or sprite through the per-pixel rules of pipeline.h. Both steps
+// are templates over the choices that stay fixed for a primitive, so their pixel loops carry no branch they do not
+// need.
 #include "pipeline.h"
 #include "pspgu.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace ge {
 
 namespace {
 
-enum TexMode { NoTex = 0, Nearest = 1, Linear = 2 };
+#define GE_INLINE inline __attribute__((always_inline))
 
-inline int clampByte(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+enum TexMode { NoTex = 0, Nearest = 1, Linear = 2 };
+enum BlendKind { NoBlend = 0, StandardBlend = 1, GeneralBlend = 2 };
+enum FuncKind { FuncModulate = 0, FuncBlend = 1, FuncOther = 2 };
+
+constexpr int kChunk = 256; // pixels shaded at a time
+
+GE_INLINE int clampByte(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+GE_INLINE uint32_t pack(int r, int g, int b, int a) {
+    return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
+}
 
 // floor(x * 256) for |x| well inside the int range.
-inline int floorFixed8(float x) {
+GE_INLINE int floorFixed8(float x) {
     const float scaled = x * 256.0f;
     int i = int(scaled);
     return i - (scaled < float(i));
 }
 
-inline int wrap(int i, int size, bool clamp) {
+GE_INLINE int wrap(int i, int size, bool clamp) {
     if (clamp) return i < 0 ? 0 : i >= size ? size - 1 : i;
     return i & (size - 1);
 }
 
-inline uint32_t lerpTexel(uint32_t a, uint32_t b, uint32_t f) {
+// Bilinear in two steps with 8-bit weights: down (between the two rows), then across.
+GE_INLINE uint32_t lerpTexel(uint32_t a, uint32_t b, uint32_t f) {
     const uint32_t g = 256 - f;
     const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
     const uint32_t ag = ((((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
@@ -33,7 +50,7 @@ inline uint32_t lerpTexel(uint32_t a, uint32_t b, uint32_t f) {
 }
 
 template <int Tex>
-inline uint32_t sample(const Pipeline& p, float s, float t) {
+GE_INLINE uint32_t sample(const Pipeline& p, float s, float t) {
     const TextureView& tv = p.texture;
     if (Tex == Nearest) {
         const int x = wrap(floorFixed8(s) >> 8, tv.width, p.clampU);
@@ -47,39 +64,173 @@ inline uint32_t sample(const Pipeline& p, float s, float t) {
     const uint32_t* row0 = tv.texels + size_t(y0) * tv.width;
     const uint32_t* row1 = tv.texels + size_t(y1) * tv.width;
     const uint32_t fx = uint32_t(fs & 255), fy = uint32_t(ft & 255);
-    return lerpTexel(lerpTexel(row0[x0], row0[x1], fx), lerpTexel(row1[x0], row1[x1], fx), fy);
+    return lerpTexel(lerpTexel(row0[x0], row1[x0], fy), lerpTexel(row0[x1], row1[x1], fy), fx);
+}
+
+// --- Shading: texels, then the texture function with the fragment colour.
+
+#ifdef __SSE2__
+// Weights for one step of the filter: the first texel's (256 - f) in the low four lanes, f in the high four.
+struct FilterWeights {
+    __m128i byFraction[256];
+    FilterWeights() {
+        for (int f = 0; f < 256; ++f)
+            byFraction[f] = _mm_set_epi16(short(f), short(f), short(f), short(f), short(256 - f), short(256 - f),
+                                          short(256 - f), short(256 - f));
+    }
+};
+const FilterWeights& filterWeights() {
+    static const FilterWeights w;
+    return w;
+}
+#endif
+
+// Bilinear sampling along a span with constant steps, in 16.16 fixed point: no float work per pixel. Each row's
+// two texels come from the texture's pair table in one load.
+void fetchLinearAffine(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
+    const TextureView& tv = p.texture;
+    // The half-texel shift puts sample points on texel centres.
+    int32_t s = int32_t(std::lround(double(v.s) * 65536.0)) - 32768;
+    int32_t t = int32_t(std::lround(double(v.t) * 65536.0)) - 32768;
+    const int32_t ds = int32_t(std::lround(double(v.ds) * 65536.0)), dt = int32_t(std::lround(double(v.dt) * 65536.0));
+    const int w = tv.width, h = tv.height;
+    const bool clampU = p.clampU, clampV = p.clampV;
+    const uint64_t* pairs = tv.pairs + 1; // index -1 is the first entry
+    const int stride = tv.pairStride;
+#ifdef __SSE2__
+    const FilterWeights& weights = filterWeights();
+    const __m128i zero = _mm_setzero_si128();
+#endif
+    for (int i = 0; i < n; ++i, s += ds, t += dt) {
+        const int xi = s >> 16, yi = t >> 16;
+        const uint32_t fx = uint32_t(s >> 8) & 255, fy = uint32_t(t >> 8) & 255;
+        const int x = clampU ? (xi < -1 ? -1 : xi >= w ? w - 1 : xi) : (xi & (w - 1));
+        const int y0 = wrap(yi, h, clampV), y1 = wrap(yi + 1, h, clampV);
+        const uint64_t* top = pairs + size_t(y0) * stride + x;
+        const uint64_t* bottom = pairs + size_t(y1) * stride + x;
+#ifdef __SSE2__
+        const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+        const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
+        const __m128i fy16 = _mm_set1_epi16(short(fy)), gy16 = _mm_set1_epi16(short(256 - fy));
+        const __m128i down = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, gy16), _mm_mullo_epi16(b, fy16)), 8);
+        const __m128i across = _mm_mullo_epi16(down, weights.byFraction[fx]);
+        const __m128i sum = _mm_srli_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), 8);
+        out[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+#else
+        const uint64_t a = *top, b = *bottom;
+        out[i] = lerpTexel(lerpTexel(uint32_t(a), uint32_t(b), fy), lerpTexel(uint32_t(a >> 32), uint32_t(b >> 32), fy), fx);
+#endif
+    }
+}
+
+template <int Tex, bool Perspective>
+void fetchTexels(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
+    const TextureView& tv = p.texture;
+    if (Tex == Nearest && !Perspective && v.dt == 0.0f) {
+        // One texel row for the whole span (sprites): walk along it.
+        const uint32_t* row = tv.texels + size_t(wrap(floorFixed8(v.t) >> 8, tv.height, p.clampV)) * tv.width;
+        const int first = floorFixed8(v.s) >> 8;
+        if (v.ds == 1.0f && first >= 0 && first + n <= tv.width) {
+            std::memcpy(out, row + first, size_t(n) * 4);
+            return;
+        }
+        for (int i = 0; i < n; ++i) out[i] = row[wrap(floorFixed8(v.s + v.ds * float(i)) >> 8, tv.width, p.clampU)];
+        return;
+    }
+    if (Tex == Linear && !Perspective && tv.pairs && std::fabs(v.s) < 30000.0f && std::fabs(v.t) < 30000.0f &&
+        std::fabs(v.s + v.ds * float(n)) < 30000.0f && std::fabs(v.t + v.dt * float(n)) < 30000.0f) {
+        fetchLinearAffine(p, n, v, out);
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        const float fi = float(i);
+        float s = v.s + v.ds * fi, t = v.t + v.dt * fi;
+        if (Perspective) {
+            const float w = 1.0f / (v.q + v.dq * fi);
+            s *= w;
+            t *= w;
+        }
+        out[i] = sample<Tex>(p, s, t);
+    }
 }
 
 struct Rgba {
     int r, g, b, a;
 };
 
-inline Rgba applyTexture(const Pipeline& p, Rgba f, uint32_t texel) {
+template <bool Smooth>
+GE_INLINE Rgba fragmentColour(const SpanStart& v, const Rgba& flat, int i) {
+    if (!Smooth) return flat;
+    const float fi = float(i);
+    return {clampByte(int(v.r + v.dr * fi + 0.5f)), clampByte(int(v.g + v.dg * fi + 0.5f)),
+            clampByte(int(v.b + v.db * fi + 0.5f)), clampByte(int(v.a + v.da * fi + 0.5f))};
+}
+
+GE_INLINE int modulate(int fragment, int texel) { return (fragment + 1) * texel >> 8; }
+
+GE_INLINE uint32_t textureFunction(const Pipeline& p, int func, Rgba f, uint32_t texel) {
     const int tr = int(texel & 255), tg = int((texel >> 8) & 255), tb = int((texel >> 16) & 255);
     const int ta = p.texAlpha ? int(texel >> 24) : 255;
-    auto modulate = [](int frag, int tex) { return (frag + 1) * tex >> 8; };
-    switch (p.texFunc) {
+    switch (func) {
     case GU_TFX_MODULATE:
-        return {modulate(f.r, tr), modulate(f.g, tg), modulate(f.b, tb), modulate(f.a, ta)};
+        return pack(modulate(f.r, tr), modulate(f.g, tg), modulate(f.b, tb), modulate(f.a, ta));
     case GU_TFX_BLEND: {
         const int er = int(p.envColor & 255), eg = int((p.envColor >> 8) & 255), eb = int((p.envColor >> 16) & 255);
         auto mix = [](int frag, int tex, int env) { return ((255 - tex) * frag + tex * env + 255) >> 8; };
-        return {mix(f.r, tr, er), mix(f.g, tg, eg), mix(f.b, tb, eb), modulate(f.a, ta)};
+        return pack(mix(f.r, tr, er), mix(f.g, tg, eg), mix(f.b, tb, eb), modulate(f.a, ta));
     }
     case GU_TFX_DECAL:
-        if (!p.texAlpha) return {tr, tg, tb, f.a};
-        return {((255 - ta) * f.r + ta * tr + 255) >> 8, ((255 - ta) * f.g + ta * tg + 255) >> 8,
-                ((255 - ta) * f.b + ta * tb + 255) >> 8, f.a};
+        if (!p.texAlpha) return pack(tr, tg, tb, f.a);
+        return pack(((255 - ta) * f.r + ta * tr + 255) >> 8, ((255 - ta) * f.g + ta * tg + 255) >> 8,
+                    ((255 - ta) * f.b + ta * tb + 255) >> 8, f.a);
     case GU_TFX_REPLACE:
-        return {tr, tg, tb, p.texAlpha ? ta : f.a};
+        return pack(tr, tg, tb, p.texAlpha ? ta : f.a);
     case GU_TFX_ADD:
-        return {std::min(255, f.r + tr), std::min(255, f.g + tg), std::min(255, f.b + tb), modulate(f.a, ta)};
+        return pack(std::min(255, f.r + tr), std::min(255, f.g + tg), std::min(255, f.b + tb), modulate(f.a, ta));
     default:
-        return f;
+        return pack(f.r, f.g, f.b, f.a);
     }
 }
 
-inline bool compare(int func, int value, int reference) {
+template <int Func, bool Smooth>
+void combine(const Pipeline& p, int n, const SpanStart& v, uint32_t* io) {
+    const Rgba flat{clampByte(int(v.r + 0.5f)), clampByte(int(v.g + 0.5f)), clampByte(int(v.b + 0.5f)),
+                    clampByte(int(v.a + 0.5f))};
+    if (Func == FuncModulate && !Smooth && flat.r == 255 && flat.g == 255 && flat.b == 255 && flat.a == 255) {
+        if (!p.texAlpha)
+            for (int i = 0; i < n; ++i) io[i] |= 0xFF000000u;
+        return; // modulating with white leaves the texel as it is
+    }
+    const int func = Func == FuncModulate ? GU_TFX_MODULATE : Func == FuncBlend ? GU_TFX_BLEND : p.texFunc;
+    for (int i = 0; i < n; ++i) io[i] = textureFunction(p, func, fragmentColour<Smooth>(v, flat, i), io[i]);
+}
+
+template <int Tex, bool Smooth, bool Perspective>
+void shade(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
+    if (Tex == NoTex) {
+        const Rgba flat{clampByte(int(v.r + 0.5f)), clampByte(int(v.g + 0.5f)), clampByte(int(v.b + 0.5f)),
+                        clampByte(int(v.a + 0.5f))};
+        if (!Smooth) {
+            std::fill(out, out + n, pack(flat.r, flat.g, flat.b, flat.a));
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            const Rgba f = fragmentColour<true>(v, flat, i);
+            out[i] = pack(f.r, f.g, f.b, f.a);
+        }
+        return;
+    }
+    fetchTexels<Tex, Perspective>(p, n, v, out);
+    switch (p.texFunc) {
+    case GU_TFX_MODULATE: combine<FuncModulate, Smooth>(p, n, v, out); break;
+    case GU_TFX_BLEND: combine<FuncBlend, Smooth>(p, n, v, out); break;
+    default: combine<FuncOther, Smooth>(p, n, v, out); break;
+    }
+}
+
+// --- Output: alpha test, depth, blending, colour write.
+
+GE_INLINE bool compare(int func, int value, int reference) {
     switch (func) {
     case GU_NEVER: return false;
     case GU_ALWAYS: return true;
@@ -92,8 +243,10 @@ inline bool compare(int func, int value, int reference) {
     }
 }
 
+GE_INLINE Rgba unpack(uint32_t c) { return {int(c & 255), int((c >> 8) & 255), int((c >> 16) & 255), int(c >> 24)}; }
+
 // A blend factor for one channel (0..510) from its code; `forSource` picks the meaning of codes 0 and 1.
-inline int blendFactor(int code, bool forSource, int channel, Rgba src, Rgba dst, uint32_t fix) {
+GE_INLINE int blendFactor(int code, bool forSource, int channel, Rgba src, Rgba dst, uint32_t fix) {
     switch (code) {
     case 0: return forSource ? (&dst.r)[channel] : (&src.r)[channel];
     case 1: return 255 - (forSource ? (&dst.r)[channel] : (&src.r)[channel]);
@@ -109,92 +262,113 @@ inline int blendFactor(int code, bool forSource, int channel, Rgba src, Rgba dst
     }
 }
 
-inline uint32_t blendPixel(const Pipeline& p, Rgba src, uint32_t d) {
-    const Rgba dst{int(d & 255), int((d >> 8) & 255), int((d >> 16) & 255), int(d >> 24)};
-    if (p.blendOp == GU_ADD && p.blendSrc == GU_SRC_ALPHA && p.blendDst == GU_ONE_MINUS_SRC_ALPHA) {
-        const int fa = src.a, fd = 255 - src.a;
-        const int r = (src.r * fa + dst.r * fd + 127) / 255;
-        const int g = (src.g * fa + dst.g * fd + 127) / 255;
-        const int b = (src.b * fa + dst.b * fd + 127) / 255;
-        return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
-    }
+// (s * a + d * (255 - a)) / 255 rounded, two channels at once in 16-bit lanes: exact for every input.
+GE_INLINE uint32_t standardBlend(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24, na = 255 - a;
+    uint32_t rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * na + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t g = ((s >> 8) & 0xFFu) * a + ((d >> 8) & 0xFFu) * na + 0x80u;
+    g = ((g + (g >> 8)) >> 8) & 0xFFu;
+    return rb | (g << 8);
+}
+
+GE_INLINE uint32_t generalBlend(const Pipeline& p, uint32_t s, uint32_t d) {
+    const Rgba src = unpack(s), dst = unpack(d);
     int out[3];
     for (int c = 0; c < 3; ++c) {
-        const int s = (&src.r)[c], dv = (&dst.r)[c];
+        const int sv = (&src.r)[c], dv = (&dst.r)[c];
         const int fs = blendFactor(p.blendSrc, true, c, src, dst, p.blendFixSrc);
         const int fd = blendFactor(p.blendDst, false, c, src, dst, p.blendFixDst);
         int v;
         switch (p.blendOp) {
-        case GU_SUBTRACT: v = (s * fs - dv * fd) / 255; break;
-        case GU_REVERSE_SUBTRACT: v = (dv * fd - s * fs) / 255; break;
-        case GU_MIN: v = std::min(s, dv); break;
-        case GU_MAX: v = std::max(s, dv); break;
-        case GU_ABS: v = s > dv ? s - dv : dv - s; break;
-        default: v = (s * fs + dv * fd + 127) / 255; break;
+        case GU_SUBTRACT: v = (sv * fs - dv * fd + 127) / 255; break;
+        case GU_REVERSE_SUBTRACT: v = (dv * fd - sv * fs + 127) / 255; break;
+        case GU_MIN: v = std::min(sv, dv); break;
+        case GU_MAX: v = std::max(sv, dv); break;
+        case GU_ABS: v = sv > dv ? sv - dv : dv - sv; break;
+        default: v = (sv * fs + dv * fd + 127) / 255; break;
         }
         out[c] = clampByte(v);
     }
     return uint32_t(out[0]) | uint32_t(out[1]) << 8 | uint32_t(out[2]) << 16;
 }
 
-template <int Tex, bool Smooth, bool Perspective, bool Blend, bool Depth>
-void writeSpan(const Pipeline& p, int y, int x0, int x1, const SpanStart& v) {
-    uint32_t* color = p.target.color + size_t(y) * p.target.colorStride;
-    uint16_t* depth = Depth ? p.target.depth + size_t(y) * p.target.depthStride : nullptr;
-    const Rgba flat{clampByte(int(v.r + 0.5f)), clampByte(int(v.g + 0.5f)), clampByte(int(v.b + 0.5f)),
-                    clampByte(int(v.a + 0.5f))};
-    for (int x = x0; x < x1; ++x) {
-        const float i = float(x - x0);
-        Rgba f = flat;
-        if (Smooth)
-            f = {clampByte(int(v.r + v.dr * i + 0.5f)), clampByte(int(v.g + v.dg * i + 0.5f)),
-                 clampByte(int(v.b + v.db * i + 0.5f)), clampByte(int(v.a + v.da * i + 0.5f))};
-        if (Tex != NoTex) {
-            float s = v.s + v.ds * i, t = v.t + v.dt * i;
-            if (Perspective) {
-                const float w = 1.0f / (v.q + v.dq * i);
-                s *= w;
-                t *= w;
-            }
-            f = applyTexture(p, f, sample<Tex>(p, s, t));
-        }
-        if (p.alphaTest && !compare(p.alphaFunc, f.a & int(p.alphaMask), int(p.alphaRef & p.alphaMask))) continue;
-        if (Depth || p.depthRange) {
-            const float zf = v.z + v.dz * i;
+template <bool Depth, int Blend>
+void output(const Pipeline& p, int y, int x0, int n, const SpanStart& v, const uint32_t* frag) {
+    uint32_t* color = p.target.color + size_t(y) * p.target.colorStride + x0;
+    uint16_t* depth = Depth ? p.target.depth + size_t(y) * p.target.depthStride + x0 : nullptr;
+    const bool alphaTest = p.alphaTest, depthRange = p.depthRange, depthWrite = p.depthWrite;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t f = frag[i];
+        if (alphaTest && !p.alphaPasses[f >> 24]) continue;
+        if (Depth || depthRange) {
+            const float zf = v.z + v.dz * float(i);
             const int z = zf <= 0.0f ? 0 : zf >= 65535.0f ? 65535 : int(zf + 0.5f);
-            if (p.depthRange && (z < p.depthMin || z > p.depthMax)) continue;
+            if (depthRange && (z < p.depthMin || z > p.depthMax)) continue;
             if (Depth) {
-                if (!compare(p.depthFunc, z, depth[x])) continue;
-                if (p.depthWrite) depth[x] = uint16_t(z);
+                if (!compare(p.depthFunc, z, depth[i])) continue;
+                if (depthWrite) depth[i] = uint16_t(z);
             }
         }
-        const uint32_t d = color[x];
-        const uint32_t rgb = Blend ? blendPixel(p, f, d)
-                                   : uint32_t(f.r) | uint32_t(f.g) << 8 | uint32_t(f.b) << 16;
-        color[x] = (d & 0xFF000000u) | rgb;
+        const uint32_t d = color[i];
+        uint32_t rgb;
+        if (Blend == StandardBlend)
+            rgb = standardBlend(f, d);
+        else if (Blend == GeneralBlend)
+            rgb = generalBlend(p, f, d);
+        else
+            rgb = f & 0x00FFFFFFu;
+        color[i] = (d & 0xFF000000u) | rgb;
     }
 }
 
-template <int Tex, bool Smooth, bool Perspective>
-SpanWriter pickBlendDepth(bool blend, bool depth) {
-    if (blend) return depth ? writeSpan<Tex, Smooth, Perspective, true, true> : writeSpan<Tex, Smooth, Perspective, true, false>;
-    return depth ? writeSpan<Tex, Smooth, Perspective, false, true> : writeSpan<Tex, Smooth, Perspective, false, false>;
+template <int Tex, bool Smooth>
+ShadeStep pickShade(bool perspective) {
+    return perspective ? shade<Tex, Smooth, true> : shade<Tex, Smooth, false>;
 }
 
-template <int Tex>
-SpanWriter pickShading(bool smooth, bool perspective, bool blend, bool depth) {
-    if (smooth)
-        return perspective ? pickBlendDepth<Tex, true, true>(blend, depth) : pickBlendDepth<Tex, true, false>(blend, depth);
-    return perspective ? pickBlendDepth<Tex, false, true>(blend, depth) : pickBlendDepth<Tex, false, false>(blend, depth);
+template <bool Depth>
+OutputStep pickOutput(int blend) {
+    switch (blend) {
+    case StandardBlend: return output<Depth, StandardBlend>;
+    case GeneralBlend: return output<Depth, GeneralBlend>;
+    default: return output<Depth, NoBlend>;
+    }
 }
 
 } // namespace
 
+void SpanWriter::operator()(const Pipeline& p, int y, int x0, int x1, const SpanStart& v) const {
+    alignas(16) uint32_t fragments[kChunk];
+    SpanStart at = v;
+    for (int x = x0; x < x1; x += kChunk) {
+        const int n = std::min(kChunk, x1 - x);
+        if (x != x0) {
+            const float skip = float(x - x0);
+            at.z = v.z + v.dz * skip;
+            at.r = v.r + v.dr * skip, at.g = v.g + v.dg * skip, at.b = v.b + v.db * skip, at.a = v.a + v.da * skip;
+            at.s = v.s + v.ds * skip, at.t = v.t + v.dt * skip, at.q = v.q + v.dq * skip;
+        }
+        shade(p, n, at, fragments);
+        output(p, y, x, n, at, fragments);
+    }
+}
+
 SpanWriter chooseSpanWriter(const Pipeline& p, bool smooth, bool perspective) {
+    SpanWriter w;
+    const int tex = !p.textured ? NoTex : p.linear ? Linear : Nearest;
+    switch (tex) {
+    case Nearest: w.shade = smooth ? pickShade<Nearest, true>(perspective) : pickShade<Nearest, false>(perspective); break;
+    case Linear: w.shade = smooth ? pickShade<Linear, true>(perspective) : pickShade<Linear, false>(perspective); break;
+    default: w.shade = smooth ? pickShade<NoTex, true>(false) : pickShade<NoTex, false>(false); break;
+    }
+    const int blend = !p.blend ? NoBlend
+                      : (p.blendOp == GU_ADD && p.blendSrc == GU_SRC_ALPHA && p.blendDst == GU_ONE_MINUS_SRC_ALPHA)
+                          ? StandardBlend
+                          : GeneralBlend;
     const bool depth = p.depthTest && p.target.depth;
-    if (!p.textured) return pickShading<NoTex>(smooth, false, p.blend, depth);
-    if (p.linear) return pickShading<Linear>(smooth, perspective, p.blend, depth);
-    return pickShading<Nearest>(smooth, perspective, p.blend, depth);
+    w.output = depth ? pickOutput<true>(blend) : pickOutput<false>(blend);
+    return w;
 }
 
 void setupPipeline(const EngineState& s, Pipeline& p) {
@@ -204,9 +378,19 @@ void setupPipeline(const EngineState& s, Pipeline& p) {
     p.clampU = s.reg(RegTexWrapU) == GU_CLAMP;
     p.clampV = s.reg(RegTexWrapV) == GU_CLAMP;
     p.alphaTest = s.enabled(GU_ALPHA_TEST);
-    p.alphaFunc = int(s.reg(RegAlphaFunc));
-    p.alphaRef = s.reg(RegAlphaRef);
-    p.alphaMask = s.reg(RegAlphaMask);
+    if (p.alphaTest) {
+        // The table only changes with the alpha function's registers: keep the last one.
+        static thread_local uint32_t lastKey = ~0u;
+        static thread_local uint8_t lastTable[256];
+        const int func = int(s.reg(RegAlphaFunc) & 0xFF);
+        const int mask = int(s.reg(RegAlphaMask) & 0xFF), reference = int(s.reg(RegAlphaRef)) & mask;
+        const uint32_t key = uint32_t(func) | uint32_t(mask) << 8 | uint32_t(reference) << 16;
+        if (key != lastKey) {
+            for (int a = 0; a < 256; ++a) lastTable[a] = compare(func, a & mask, reference) ? 1 : 0;
+            lastKey = key;
+        }
+        std::memcpy(p.alphaPasses, lastTable, sizeof lastTable);
+    }
     p.depthTest = s.enabled(GU_DEPTH_TEST);
     p.depthWrite = p.depthTest && s.reg(RegDepthMask) == 0;
     p.depthFunc = int(s.reg(RegDepthFunc));

@@ -18,6 +18,7 @@ struct Converted {
     size_t bytes; // extent read in memory
     uint32_t psm, width, height, bufWidth, swizzled;
     std::vector<uint32_t> texels;
+    std::vector<uint64_t> pairs[2]; // by horizontal wrap: repeat, clamp; made when linear filtering asks
 };
 
 std::vector<std::unique_ptr<Converted>>& cache() {
@@ -91,6 +92,27 @@ void convert(Converted& c) {
     }
 }
 
+void makePairs(Converted& c, bool clamp) {
+    std::vector<uint64_t>& pairs = c.pairs[clamp ? 1 : 0];
+    const int w = int(c.width), stride = w + 1;
+    pairs.resize(size_t(stride) * c.height);
+    auto column = [&](int j) { return clamp ? (j < 0 ? 0 : j >= w ? w - 1 : j) : (j & (w - 1)); };
+    for (uint32_t y = 0; y < c.height; ++y) {
+        const uint32_t* row = c.texels.data() + size_t(y) * w;
+        for (int j = -1; j < w; ++j)
+            pairs[size_t(y) * stride + size_t(j + 1)] = uint64_t(row[column(j)]) | uint64_t(row[column(j + 1)]) << 32;
+    }
+}
+
+void setView(Converted& c, bool linear, bool clampU, TextureView& view) {
+    view = {c.texels.data(), int(c.width), int(c.height), nullptr, 0};
+    if (!linear) return;
+    std::vector<uint64_t>& pairs = c.pairs[clampU ? 1 : 0];
+    if (pairs.empty()) makePairs(c, clampU);
+    view.pairs = pairs.data();
+    view.pairStride = int(c.width) + 1;
+}
+
 } // namespace
 
 void forgetTextures() { cache().clear(); }
@@ -110,11 +132,13 @@ TextureStatus currentTexture(const EngineState& s, TextureView& view) {
     const uint32_t psm = s.reg(RegTexPsm), width = s.reg(RegTexWidth), height = s.reg(RegTexHeight);
     const uint32_t bufWidth = s.reg(RegTexBufWidth), swizzled = s.reg(RegTexSwizzle) ? 1 : 0;
     const uintptr_t address = joinPointer(s.reg(RegTexAddrLo), s.reg(RegTexAddrHi));
+    const bool linear = ((s.reg(RegTexFilterMin) | s.reg(RegTexFilterMag)) & 1) != 0;
+    const bool clampU = s.reg(RegTexWrapU) == GU_CLAMP;
 
     for (const auto& e : cache()) {
         if (e->address == address && e->psm == psm && e->width == width && e->height == height &&
             e->bufWidth == bufWidth && e->swizzled == swizzled) {
-            view = {e->texels.data(), int(e->width), int(e->height)};
+            setView(*e, linear, clampU, view);
             return TextureStatus::Ready;
         }
     }
@@ -144,7 +168,7 @@ TextureStatus currentTexture(const EngineState& s, TextureView& view) {
     auto entry = std::make_unique<Converted>();
     *entry = Converted{address, bytes, psm, width, height, bufWidth, swizzled, {}};
     convert(*entry);
-    view = {entry->texels.data(), int(width), int(height)};
+    setView(*entry, linear, clampU, view);
     auto& c = cache();
     if (c.size() >= 64) c.erase(c.begin());
     c.push_back(std::move(entry));

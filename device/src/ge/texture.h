@@ -10,6 +10,10 @@ namespace ge {
 struct TextureView {
     const uint32_t* texels = nullptr;
     int width = 0, height = 0;
+    // For linear filtering: per row, width + 1 pairs (texel j, texel j + 1) for j = -1 .. width - 1, with the
+    // horizontal wrap already applied, so one load fetches both texels of a row. pairs points at j = -1 of row 0.
+    const uint64_t* pairs = nullptr;
+    int pairStride = 0;
 };
 
 enum class TextureStatus {
