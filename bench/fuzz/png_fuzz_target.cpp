@@ -4,10 +4,12 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -28,12 +30,35 @@ size_t claimedBytes(const uint8_t* data, size_t size) {
     return bytes == 0 ? 64 : size_t(bytes < kMaxCapacity ? bytes : kMaxCapacity);
 }
 
+void putBigEndian32(uint8_t* p, uint32_t value) {
+    p[0] = uint8_t(value >> 24);
+    p[1] = uint8_t(value >> 16);
+    p[2] = uint8_t(value >> 8);
+    p[3] = uint8_t(value);
+}
+
+// A mutated chunk almost never keeps a matching checksum, and libpng stops at the first critical chunk whose checksum
+// fails; so for half of the inputs every whole chunk gets its checksum made right, which lets mutations reach the
+// decoder itself. The other half exercise the checksum failures.
+void repairChecksums(std::vector<uint8_t>& file) {
+    size_t at = 8;
+    while (at + 12 <= file.size()) {
+        const uint32_t length = bigEndian32(&file[at]);
+        if (length > file.size() - at - 12) break;
+        const uint32_t crc = uint32_t(crc32(0, &file[at + 4], uInt(length + 4)));
+        putBigEndian32(&file[at + 8 + length], crc);
+        at += 12 + length;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int fd = memoryFile();
     if (fd < 0) std::abort();
-    if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size)) std::abort();
+    std::vector<uint8_t> file(data, data + size);
+    if (size % 2 == 0) repairChecksums(file);
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, file.data(), size, 0) != ssize_t(size)) std::abort();
     char path[64];
     std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
 
