@@ -17,6 +17,10 @@ constexpr SceUInt kShutdownWaitMicros = 100000;
 constexpr SceUInt kIdleDelayMicros = 23000;
 
 struct SoundState {
+    // Whether the library is initialised. Without it the library cannot even load a sample (it would crash), so
+    // loads are refused with the reason it gave when it failed to start.
+    bool libraryRunning = false;
+    int startError = MMERR_OPENING_AUDIO;
     SceUID thread = -1;
     // Written by the game thread, read by the sound thread once per update.
     std::atomic<bool> stopRequested{false};
@@ -26,6 +30,14 @@ SoundState sound;
 
 // Failures are learned from the results and MikMod_errno instead.
 void ignoreLibraryError() {}
+
+// The library may outlive this module in the process (it is shared), and registering its loaders a second time ties
+// their list into a loop that never ends: they are registered only where none are yet.
+void registerLoadersOnce() {
+    CHAR* registered = MikMod_InfoLoader();
+    if (!registered) MikMod_RegisterAllLoaders();
+    MikMod_free(registered);
+}
 
 // The library's update mixes one block and hands it to the audio output, which holds the thread until there is room:
 // so the loop runs exactly at the pace of playback.
@@ -46,13 +58,15 @@ int initSound() {
     if (!MikMod_InitThreads()) std::printf("MikMod_InitThreads failed..\n");
     MikMod_RegisterErrorHandler(ignoreLibraryError);
     MikMod_RegisterAllDrivers();
-    MikMod_RegisterAllLoaders();
+    registerLoadersOnce();
     // 16-bit stereo with software mixing of samples and music; no surround.
     md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_SNDFX | DMODE_SOFT_MUSIC;
     if (MikMod_Init("")) {
-        std::printf("Could not initialize sound, reason: %s.\n", MikMod_strerror(MikMod_errno));
+        sound.startError = MikMod_errno;
+        std::printf("Could not initialize sound, reason: %s.\n", MikMod_strerror(sound.startError));
         return 4;
     }
+    sound.libraryRunning = true;
     MikMod_SetNumVoices(-1, kSampleVoices);
     MikMod_EnableOutput();
 
@@ -80,9 +94,15 @@ void shutdownSound() {
         sound.thread = -1;
     }
     MikMod_Exit();
+    sound.libraryRunning = false;
 }
 
 int loadSample(const char* path, SAMPLE*& sample) {
+    sample = nullptr;
+    if (!sound.libraryRunning) {
+        std::printf("%s\n", MikMod_strerror(sound.startError));
+        return 4;
+    }
     sample = Sample_Load(path);
     if (sample) return 1;
     std::printf("%s\n", MikMod_strerror(MikMod_errno));
