@@ -9,13 +9,32 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace ge {
 
 namespace {
-// row[x] = (row[x] & keep) | fill over [x0, x1): the alpha-keeping colour clear, four pixels at a time.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) int fillKeepingWide(uint32_t* row, int x0, int x1, uint32_t keep, uint32_t fill) {
+    const __m256i keep8 = _mm256_set1_epi32(int(keep)), fill8 = _mm256_set1_epi32(int(fill));
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        __m256i* p = reinterpret_cast<__m256i*>(row + x);
+        _mm256_storeu_si256(p, _mm256_or_si256(_mm256_and_si256(_mm256_loadu_si256(p), keep8), fill8));
+    }
+    return x;
+}
+const bool haveAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+// row[x] = (row[x] & keep) | fill over [x0, x1): the alpha-keeping colour clear, many pixels at a time.
 void fillKeeping(uint32_t* row, int x0, int x1, uint32_t keep, uint32_t fill) {
     int x = x0;
+#if defined(__x86_64__)
+    if (haveAvx2) x = fillKeepingWide(row, x0, x1, keep, fill);
+#endif
 #ifdef __SSE2__
     const __m128i keep4 = _mm_set1_epi32(int(keep)), fill4 = _mm_set1_epi32(int(fill));
     for (; x + 4 <= x1; x += 4) {

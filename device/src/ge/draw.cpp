@@ -232,9 +232,8 @@ void drawPrimitives(const EngineState& s, const DrawArgs& a, const uint8_t* list
         if (t.smooth && a0->v.r == a1->v.r && a0->v.r == a2->v.r && a0->v.g == a1->v.g && a0->v.g == a2->v.g &&
             a0->v.b == a1->v.b && a0->v.b == a2->v.b && a0->v.a == a1->v.a && a0->v.a == a2->v.a)
             t.smooth = false;
-        Pipeline tp = p;
-        if (tp.textured) tp.linear = useLinearFilter(s, texelRatio(a0->v, a1->v, a2->v));
-        rasterTriangle(tp, t, a0->v, a1->v, a2->v);
+        t.linear = p.textured && useLinearFilter(s, texelRatio(a0->v, a1->v, a2->v));
+        rasterTriangle(p, t, a0->v, a1->v, a2->v);
     };
 
     switch (a.prim) {
@@ -256,13 +255,13 @@ void drawPrimitives(const EngineState& s, const DrawArgs& a, const uint8_t* list
         for (uint32_t i = 0; i + 1 < a.count; i += 2) {
             const Vertex *a0 = vertexAt(i), *a1 = vertexAt(i + 1);
             if (!a0 || !a1 || !a0->usable || !a1->usable) continue;
-            Pipeline sp = p;
-            if (sp.textured) {
+            bool linear = false;
+            if (p.textured) {
                 const float du = std::fabs((a1->v.s - a0->v.s) / (a1->v.x - a0->v.x));
                 const float dv = std::fabs((a1->v.t - a0->v.t) / (a1->v.y - a0->v.y));
-                sp.linear = useLinearFilter(s, std::max(du, dv));
+                linear = useLinearFilter(s, std::max(du, dv));
             }
-            rasterSprite(sp, a0->v, a1->v);
+            rasterSprite(p, linear, a0->v, a1->v);
         }
         break;
     default:

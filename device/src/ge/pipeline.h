@@ -26,7 +26,6 @@ struct Pipeline {
 
     bool textured = false;
     TextureView texture;
-    bool linear = false;
     bool clampU = false, clampV = false;
     int texFunc = 0;
     bool texAlpha = false; // GU_TCC_RGBA
@@ -60,8 +59,9 @@ void setupPipeline(const EngineState& s, Pipeline& p);
 // included) into a buffer, `output` runs the tests and blending and writes the pixels. Each step is chosen once per
 // primitive for the state at hand.
 using ShadeStep = void (*)(const Pipeline& p, int count, const SpanStart& v, uint32_t* fragments);
+// checkRange: drop fragments outside the depth range (off when the whole span is known to lie inside it).
 using OutputStep = void (*)(const Pipeline& p, int y, int x0, int count, const SpanStart& v,
-                            const uint32_t* fragments);
+                            const uint32_t* fragments, bool checkRange);
 
 struct SpanWriter {
     ShadeStep shade;
@@ -70,7 +70,7 @@ struct SpanWriter {
     void operator()(const Pipeline& p, int y, int x0, int x1, const SpanStart& v) const;
 };
 
-// smooth: the colour changes along the span; perspective: q changes along the span.
-SpanWriter chooseSpanWriter(const Pipeline& p, bool smooth, bool perspective);
+// linear: filter the texture; smooth: the colour changes along the span; perspective: q changes along the span.
+SpanWriter chooseSpanWriter(const Pipeline& p, bool linear, bool smooth, bool perspective);
 
 } // namespace ge

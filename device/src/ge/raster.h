@@ -17,6 +17,7 @@ struct TriangleSetup {
     bool perspective = false; // interpolate s/w, t/w, 1/w
     const ScreenVertex* flat = nullptr;
     int cull = 0; // 0: none; 1: cull counter-clockwise on screen (GU_CW front); 2: cull clockwise
+    bool linear = false; // filter the texture
 };
 
 // Covers the pixels whose centres lie inside the triangle (top-left rule on shared edges).
@@ -24,7 +25,7 @@ void rasterTriangle(const Pipeline& p, const TriangleSetup& setup, const ScreenV
                     const ScreenVertex& v2);
 
 // Covers the pixels whose centres lie in [x0, x1) x [y0, y1) of the two corners; colour and depth from the second.
-void rasterSprite(const Pipeline& p, const ScreenVertex& v0, const ScreenVertex& v1);
+void rasterSprite(const Pipeline& p, bool linear, const ScreenVertex& v0, const ScreenVertex& v1);
 
 // Picks the filter for a primitive showing `texelsPerPixel` texels per screen pixel.
 bool useLinearFilter(const EngineState& s, float texelsPerPixel);

@@ -10,7 +10,7 @@ namespace {
 int firstCentreAtOrAfter(float edge) { return int(std::ceil(double(edge) - 0.5)); }
 } // namespace
 
-void rasterSprite(const Pipeline& p, const ScreenVertex& v0, const ScreenVertex& v1) {
+void rasterSprite(const Pipeline& p, bool linear, const ScreenVertex& v0, const ScreenVertex& v1) {
     const ClipRect& c = p.target.clip;
     const float xmin = std::min(v0.x, v1.x), xmax = std::max(v0.x, v1.x);
     const float ymin = std::min(v0.y, v1.y), ymax = std::max(v0.y, v1.y);
@@ -26,16 +26,11 @@ void rasterSprite(const Pipeline& p, const ScreenVertex& v0, const ScreenVertex&
     const float dtdy = (v1.t - v0.t) / (v1.y - v0.y);
     // A sprite that maps pixel centres exactly onto texel centres samples with zero weights: nearest gives the same
     // texels without the filter's work.
-    Pipeline exact;
-    const Pipeline* use = &p;
     const float firstS = v0.s + (float(px0) + 0.5f - v0.x) * dsdx, firstT = v0.t + (float(py0) + 0.5f - v0.y) * dtdy;
-    if (p.textured && p.linear && std::fabs(dsdx) == 1.0f && std::fabs(dtdy) == 1.0f &&
-        firstS - 0.5f == std::floor(firstS - 0.5f) && firstT - 0.5f == std::floor(firstT - 0.5f)) {
-        exact = p;
-        exact.linear = false;
-        use = &exact;
-    }
-    const SpanWriter write = chooseSpanWriter(*use, false, false);
+    if (linear && std::fabs(dsdx) == 1.0f && std::fabs(dtdy) == 1.0f && firstS - 0.5f == std::floor(firstS - 0.5f) &&
+        firstT - 0.5f == std::floor(firstT - 0.5f))
+        linear = false;
+    const SpanWriter write = chooseSpanWriter(p, linear, false, false);
 
     SpanStart start{};
     start.z = v1.z;
@@ -48,7 +43,7 @@ void rasterSprite(const Pipeline& p, const ScreenVertex& v0, const ScreenVertex&
     start.ds = dsdx;
     for (int y = py0; y < py1; ++y) {
         start.t = v0.t + (float(y) + 0.5f - v0.y) * dtdy;
-        write(*use, y, px0, px1, start);
+        write(p, y, px0, px1, start);
     }
 }
 

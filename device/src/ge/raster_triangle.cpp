@@ -29,6 +29,10 @@ struct Edge {
     int64_t b;   // Xb - Xa (multiplies Py - Ya)
     int64_t ya, xa, dyEdge;
     int bias;    // 1 when pixels exactly on this edge belong to the triangle
+    // Row walking: floor(-k / |a16|) as quotient and remainder, k being the edge function at pixel 0 of the row;
+    // -k falls by b * 16 each row, so both follow by addition alone.
+    int64_t q, r, stepQ, stepR, divisor;
+    int64_t k; // for horizontal edges
 };
 
 } // namespace
@@ -99,7 +103,7 @@ void rasterTriangle(const Pipeline& p, const TriangleSetup& setup, const ScreenV
             pt = plane(v[0]->t, v[1]->t, v[2]->t);
         }
     }
-    const SpanWriter write = chooseSpanWriter(p, setup.smooth, perspective && p.textured);
+    const SpanWriter write = chooseSpanWriter(p, setup.linear, setup.smooth, perspective && p.textured);
 
     SpanStart start{};
     if (!setup.smooth) {
@@ -117,18 +121,41 @@ void rasterTriangle(const Pipeline& p, const TriangleSetup& setup, const ScreenV
     start.dt = float(pt.dx);
     start.dq = float(pq.dx);
 
+    // E at pixel px of a row: a16 * px + k, with k the value at px = 0's centre; covered while E + bias > 0.
+    // a16 > 0: px > -k / a16, so the span starts at floor(-k / a16) + 1; a16 < 0: px < k / |a16|, so it ends
+    // (exclusive) at ceil(k / |a16|) = -floor(-k / |a16|).
+    {
+        const int64_t py = int64_t(y0) * kSubpixel + kSubpixel / 2;
+        for (Edge& e : edges) {
+            e.k = e.b * (py - e.ya) - e.dyEdge * (kSubpixel / 2 - e.xa) + e.bias;
+            if (e.a16 == 0) continue;
+            e.divisor = e.a16 > 0 ? e.a16 : -e.a16;
+            e.q = floorDiv(-e.k, e.divisor);
+            e.r = -e.k - e.q * e.divisor;
+            const int64_t fall = e.b * kSubpixel;
+            e.stepQ = floorDiv(fall, e.divisor);
+            e.stepR = fall - e.stepQ * e.divisor;
+        }
+    }
     for (int y = y0; y < y1; ++y) {
-        const int64_t py = int64_t(y) * kSubpixel + kSubpixel / 2;
         int64_t xs = c.x0, xe = c.x1;
-        for (const Edge& e : edges) {
-            // E at pixel px: a16 * px + k, with k the value at px = 0's centre; covered while E + bias > 0.
-            const int64_t k = e.b * (py - e.ya) - e.dyEdge * (kSubpixel / 2 - e.xa) + e.bias;
+        for (Edge& e : edges) {
             if (e.a16 > 0)
-                xs = std::max(xs, floorDiv(-k, e.a16) + 1);
+                xs = std::max(xs, e.q + 1);
             else if (e.a16 < 0)
-                xe = std::min(xe, ceilDiv(k, -e.a16));
-            else if (k <= 0)
+                xe = std::min(xe, -e.q);
+            else if (e.k <= 0)
                 xe = xs;
+            // On to the next row.
+            e.k += e.b * kSubpixel;
+            if (e.a16 != 0) {
+                e.q -= e.stepQ;
+                e.r -= e.stepR;
+                if (e.r < 0) {
+                    e.r += e.divisor;
+                    e.q -= 1;
+                }
+            }
         }
         if (xs >= xe) continue;
         const double cx = double(xs) + 0.5 - x0, cy = double(y) + 0.5 - yv0;

@@ -69,6 +69,12 @@ GE_INLINE uint32_t sample(const Pipeline& p, float s, float t) {
 
 // --- Shading: texels, then the texture function with the fragment colour.
 
+// x in 16.16 fixed point, rounded to nearest (|x| below 32768).
+GE_INLINE int32_t toFixed16(float x) {
+    const double scaled = double(x) * 65536.0;
+    return int32_t(scaled >= 0.0 ? scaled + 0.5 : scaled - 0.5);
+}
+
 #ifdef __SSE2__
 // Weights for one step of the filter: the first texel's (256 - f) in the low four lanes, f in the high four.
 struct FilterWeights {
@@ -90,13 +96,12 @@ const FilterWeights& filterWeights() {
 void fetchLinearAffine(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
     const TextureView& tv = p.texture;
     // The half-texel shift puts sample points on texel centres.
-    int32_t s = int32_t(std::lround(double(v.s) * 65536.0)) - 32768;
-    int32_t t = int32_t(std::lround(double(v.t) * 65536.0)) - 32768;
-    const int32_t ds = int32_t(std::lround(double(v.ds) * 65536.0)), dt = int32_t(std::lround(double(v.dt) * 65536.0));
+    int32_t s = toFixed16(v.s) - 32768, t = toFixed16(v.t) - 32768;
+    const int32_t ds = toFixed16(v.ds), dt = toFixed16(v.dt);
     const int w = tv.width, h = tv.height;
     const bool clampU = p.clampU, clampV = p.clampV;
-    const uint64_t* pairs = tv.pairs + 1; // index -1 is the first entry
-    const int stride = tv.pairStride;
+    const uint64_t* pairs = texelPairs(tv) + 1; // index -1 is the first entry
+    const int stride = w + 1;
 #ifdef __SSE2__
     const FilterWeights& weights = filterWeights();
     const __m128i zero = _mm_setzero_si128();
@@ -137,7 +142,7 @@ void fetchTexels(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
         for (int i = 0; i < n; ++i) out[i] = row[wrap(floorFixed8(v.s + v.ds * float(i)) >> 8, tv.width, p.clampU)];
         return;
     }
-    if (Tex == Linear && !Perspective && tv.pairs && std::fabs(v.s) < 30000.0f && std::fabs(v.t) < 30000.0f &&
+    if (Tex == Linear && !Perspective && std::fabs(v.s) < 30000.0f && std::fabs(v.t) < 30000.0f &&
         std::fabs(v.s + v.ds * float(n)) < 30000.0f && std::fabs(v.t + v.dt * float(n)) < 30000.0f) {
         fetchLinearAffine(p, n, v, out);
         return;
@@ -192,6 +197,42 @@ GE_INLINE uint32_t textureFunction(const Pipeline& p, int func, Rgba f, uint32_t
     }
 }
 
+// Modulate and blend with one fragment colour are both ((255 - texel) * F + texel * E + C) >> 8 per channel, with
+// constants F, E, C per channel: modulate F = 0, E = fragment + 1, C = 0; blend (rgb) F = fragment,
+// E = environment, C = 255. Every term stays below 65536, so 16-bit lanes hold it: four texels at a time.
+void combineFlat(const int (&F)[4], const int (&E)[4], const int (&C)[4], bool opaqueTexels, int n, uint32_t* io) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i fv = _mm_set_epi16(short(F[3]), short(F[2]), short(F[1]), short(F[0]), short(F[3]), short(F[2]),
+                                     short(F[1]), short(F[0]));
+    const __m128i ev = _mm_set_epi16(short(E[3]), short(E[2]), short(E[1]), short(E[0]), short(E[3]), short(E[2]),
+                                     short(E[1]), short(E[0]));
+    const __m128i cv = _mm_set_epi16(short(C[3]), short(C[2]), short(C[1]), short(C[0]), short(C[3]), short(C[2]),
+                                     short(C[1]), short(C[0]));
+    const __m128i k255 = _mm_set1_epi16(255), zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(opaqueTexels ? int(0xFF000000u) : 0);
+    for (; i + 4 <= n; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(io + i);
+        const __m128i t = _mm_or_si128(_mm_loadu_si128(at), alpha);
+        __m128i lo = _mm_unpacklo_epi8(t, zero), hi = _mm_unpackhi_epi8(t, zero);
+        lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(k255, lo), fv), _mm_mullo_epi16(lo, ev)), cv), 8);
+        hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(k255, hi), fv), _mm_mullo_epi16(hi, ev)), cv), 8);
+        _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t t = io[i] | (opaqueTexels ? 0xFF000000u : 0u);
+        uint32_t out = 0;
+        for (int c = 0; c < 4; ++c) {
+            const int tc = int((t >> (8 * c)) & 255);
+            out |= uint32_t(((255 - tc) * F[c] + tc * E[c] + C[c]) >> 8) << (8 * c);
+        }
+        io[i] = out;
+    }
+}
+
 template <int Func, bool Smooth>
 void combine(const Pipeline& p, int n, const SpanStart& v, uint32_t* io) {
     const Rgba flat{clampByte(int(v.r + 0.5f)), clampByte(int(v.g + 0.5f)), clampByte(int(v.b + 0.5f)),
@@ -200,6 +241,18 @@ void combine(const Pipeline& p, int n, const SpanStart& v, uint32_t* io) {
         if (!p.texAlpha)
             for (int i = 0; i < n; ++i) io[i] |= 0xFF000000u;
         return; // modulating with white leaves the texel as it is
+    }
+    if (!Smooth && Func != FuncOther) {
+        const int frag[4] = {flat.r, flat.g, flat.b, flat.a};
+        int F[4], E[4], C[4];
+        for (int c = 0; c < 4; ++c) {
+            const bool mix = Func == FuncBlend && c < 3;
+            F[c] = mix ? frag[c] : 0;
+            E[c] = mix ? int((p.envColor >> (8 * c)) & 255) : frag[c] + 1;
+            C[c] = mix ? 255 : 0;
+        }
+        combineFlat(F, E, C, !p.texAlpha, n, io);
+        return;
     }
     const int func = Func == FuncModulate ? GU_TFX_MODULATE : Func == FuncBlend ? GU_TFX_BLEND : p.texFunc;
     for (int i = 0; i < n; ++i) io[i] = textureFunction(p, func, fragmentColour<Smooth>(v, flat, i), io[i]);
@@ -293,12 +346,69 @@ GE_INLINE uint32_t generalBlend(const Pipeline& p, uint32_t s, uint32_t d) {
     return uint32_t(out[0]) | uint32_t(out[1]) << 8 | uint32_t(out[2]) << 16;
 }
 
+#ifdef __SSE2__
+// The standard blend of four pixels at once, the exact rounding of standardBlend; destination alpha kept.
+GE_INLINE __m128i standardBlend4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255), k128 = _mm_set1_epi16(128);
+    auto half = [&](__m128i s16, __m128i d16) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(k255, a))),
+                                  k128);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    return _mm_or_si128(_mm_and_si128(d, alphaMask), _mm_andnot_si128(alphaMask, _mm_packus_epi16(lo, hi)));
+}
+
+struct LaneMasks {
+    __m128i byBits[16];
+    LaneMasks() {
+        for (int m = 0; m < 16; ++m)
+            byBits[m] = _mm_set_epi32(m & 8 ? -1 : 0, m & 4 ? -1 : 0, m & 2 ? -1 : 0, m & 1 ? -1 : 0);
+    }
+};
+const LaneMasks& laneMasks() {
+    static const LaneMasks m;
+    return m;
+}
+
+// Without a depth buffer to test, four pixels go at a time: the alpha test picks the lanes that are written.
+template <int Blend>
+int outputFour(const Pipeline& p, uint32_t* color, int n, const uint32_t* frag) {
+    const LaneMasks& masks = laneMasks();
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        int pass = 15;
+        if (p.alphaTest)
+            pass = p.alphaPasses[frag[i] >> 24] | p.alphaPasses[frag[i + 1] >> 24] << 1 |
+                   p.alphaPasses[frag[i + 2] >> 24] << 2 | p.alphaPasses[frag[i + 3] >> 24] << 3;
+        if (!pass) continue;
+        __m128i* at = reinterpret_cast<__m128i*>(color + i);
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frag + i));
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i out = Blend == StandardBlend
+                                ? standardBlend4(f, d)
+                                : _mm_or_si128(_mm_and_si128(d, alphaMask), _mm_andnot_si128(alphaMask, f));
+        const __m128i keep = masks.byBits[pass];
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, d)));
+    }
+    return i;
+}
+#endif
+
 template <bool Depth, int Blend>
-void output(const Pipeline& p, int y, int x0, int n, const SpanStart& v, const uint32_t* frag) {
+void output(const Pipeline& p, int y, int x0, int n, const SpanStart& v, const uint32_t* frag, bool checkRange) {
     uint32_t* color = p.target.color + size_t(y) * p.target.colorStride + x0;
     uint16_t* depth = Depth ? p.target.depth + size_t(y) * p.target.depthStride + x0 : nullptr;
-    const bool alphaTest = p.alphaTest, depthRange = p.depthRange, depthWrite = p.depthWrite;
-    for (int i = 0; i < n; ++i) {
+    const bool alphaTest = p.alphaTest, depthRange = checkRange, depthWrite = p.depthWrite;
+    int first = 0;
+#ifdef __SSE2__
+    if (!Depth && !depthRange && Blend != GeneralBlend) first = outputFour<Blend>(p, color, n, frag);
+#endif
+    for (int i = first; i < n; ++i) {
         const uint32_t f = frag[i];
         if (alphaTest && !p.alphaPasses[f >> 24]) continue;
         if (Depth || depthRange) {
@@ -338,11 +448,19 @@ OutputStep pickOutput(int blend) {
 
 } // namespace
 
+// Depth is linear along a span: when both ends lie inside the depth range, every pixel between does.
+static bool insideDepthRange(const Pipeline& p, float z0, float z1) {
+    auto rounded = [](float z) { return z <= 0.0f ? 0 : z >= 65535.0f ? 65535 : int(z + 0.5f); };
+    return rounded(z0) >= p.depthMin && rounded(z0) <= p.depthMax && rounded(z1) >= p.depthMin &&
+           rounded(z1) <= p.depthMax;
+}
+
 void SpanWriter::operator()(const Pipeline& p, int y, int x0, int x1, const SpanStart& v) const {
     alignas(16) uint32_t fragments[kChunk];
     SpanStart at = v;
     for (int x = x0; x < x1; x += kChunk) {
         const int n = std::min(kChunk, x1 - x);
+        const bool checkRange = p.depthRange && !insideDepthRange(p, at.z, at.z + at.dz * float(n - 1));
         if (x != x0) {
             const float skip = float(x - x0);
             at.z = v.z + v.dz * skip;
@@ -350,13 +468,13 @@ void SpanWriter::operator()(const Pipeline& p, int y, int x0, int x1, const Span
             at.s = v.s + v.ds * skip, at.t = v.t + v.dt * skip, at.q = v.q + v.dq * skip;
         }
         shade(p, n, at, fragments);
-        output(p, y, x, n, at, fragments);
+        output(p, y, x, n, at, fragments, checkRange);
     }
 }
 
-SpanWriter chooseSpanWriter(const Pipeline& p, bool smooth, bool perspective) {
+SpanWriter chooseSpanWriter(const Pipeline& p, bool linear, bool smooth, bool perspective) {
     SpanWriter w;
-    const int tex = !p.textured ? NoTex : p.linear ? Linear : Nearest;
+    const int tex = !p.textured ? NoTex : linear ? Linear : Nearest;
     switch (tex) {
     case Nearest: w.shade = smooth ? pickShade<Nearest, true>(perspective) : pickShade<Nearest, false>(perspective); break;
     case Linear: w.shade = smooth ? pickShade<Linear, true>(perspective) : pickShade<Linear, false>(perspective); break;

@@ -19,6 +19,8 @@ struct Converted {
     uint32_t psm, width, height, bufWidth, swizzled;
     std::vector<uint32_t> texels;
     std::vector<uint64_t> pairs[2]; // by horizontal wrap: repeat, clamp; made when linear filtering asks
+    bool valid = false;             // texels match memory in this list; stale entries keep their storage
+    bool pairsValid[2] = {false, false};
 };
 
 std::vector<std::unique_ptr<Converted>>& cache() {
@@ -94,6 +96,7 @@ void convert(Converted& c) {
 
 void makePairs(Converted& c, bool clamp) {
     std::vector<uint64_t>& pairs = c.pairs[clamp ? 1 : 0];
+    c.pairsValid[clamp ? 1 : 0] = true;
     const int w = int(c.width), stride = w + 1;
     pairs.resize(size_t(stride) * c.height);
     auto column = [&](int j) { return clamp ? (j < 0 ? 0 : j >= w ? w - 1 : j) : (j & (w - 1)); };
@@ -104,41 +107,43 @@ void makePairs(Converted& c, bool clamp) {
     }
 }
 
-void setView(Converted& c, bool linear, bool clampU, TextureView& view) {
-    view = {c.texels.data(), int(c.width), int(c.height), nullptr, 0};
-    if (!linear) return;
-    std::vector<uint64_t>& pairs = c.pairs[clampU ? 1 : 0];
-    if (pairs.empty()) makePairs(c, clampU);
-    view.pairs = pairs.data();
-    view.pairStride = int(c.width) + 1;
+void setView(Converted& c, bool clampU, TextureView& view) {
+    view = {c.texels.data(), int(c.width), int(c.height), clampU, &c};
 }
 
 } // namespace
 
-void forgetTextures() { cache().clear(); }
+const uint64_t* texelPairs(const TextureView& view) {
+    Converted& c = *static_cast<Converted*>(view.entry);
+    if (!c.pairsValid[view.clampU ? 1 : 0]) makePairs(c, view.clampU);
+    return c.pairs[view.clampU ? 1 : 0].data();
+}
+
+// A new list may come with new texture data: every entry is converted again when next used, into its own storage.
+void forgetTextures() {
+    for (auto& e : cache()) e->valid = false;
+}
 
 void invalidateTextures(uintptr_t p, size_t bytes) {
-    auto& c = cache();
-    for (size_t i = 0; i < c.size();) {
-        const Converted& e = *c[i];
-        if (p < e.address + e.bytes && e.address < p + bytes)
-            c.erase(c.begin() + long(i));
-        else
-            ++i;
-    }
+    for (auto& e : cache())
+        if (p < e->address + e->bytes && e->address < p + bytes) e->valid = false;
 }
 
 TextureStatus currentTexture(const EngineState& s, TextureView& view) {
     const uint32_t psm = s.reg(RegTexPsm), width = s.reg(RegTexWidth), height = s.reg(RegTexHeight);
     const uint32_t bufWidth = s.reg(RegTexBufWidth), swizzled = s.reg(RegTexSwizzle) ? 1 : 0;
     const uintptr_t address = joinPointer(s.reg(RegTexAddrLo), s.reg(RegTexAddrHi));
-    const bool linear = ((s.reg(RegTexFilterMin) | s.reg(RegTexFilterMag)) & 1) != 0;
     const bool clampU = s.reg(RegTexWrapU) == GU_CLAMP;
 
+    Converted* stale = nullptr;
     for (const auto& e : cache()) {
         if (e->address == address && e->psm == psm && e->width == width && e->height == height &&
             e->bufWidth == bufWidth && e->swizzled == swizzled) {
-            setView(*e, linear, clampU, view);
+            if (!e->valid) {
+                stale = e.get();
+                break;
+            }
+            setView(*e, clampU, view);
             return TextureStatus::Ready;
         }
     }
@@ -165,13 +170,18 @@ TextureStatus currentTexture(const EngineState& s, TextureView& view) {
                reinterpret_cast<void*>(address), bytes);
         return TextureStatus::BadAddress;
     }
-    auto entry = std::make_unique<Converted>();
-    *entry = Converted{address, bytes, psm, width, height, bufWidth, swizzled, {}};
-    convert(*entry);
-    setView(*entry, linear, clampU, view);
-    auto& c = cache();
-    if (c.size() >= 64) c.erase(c.begin());
-    c.push_back(std::move(entry));
+    if (!stale) {
+        auto& c = cache();
+        if (c.size() >= 64) c.erase(c.begin());
+        c.push_back(std::make_unique<Converted>());
+        stale = c.back().get();
+        stale->address = address, stale->bytes = bytes, stale->psm = psm, stale->width = width;
+        stale->height = height, stale->bufWidth = bufWidth, stale->swizzled = swizzled;
+    }
+    convert(*stale);
+    stale->valid = true;
+    stale->pairsValid[0] = stale->pairsValid[1] = false;
+    setView(*stale, clampU, view);
     return TextureStatus::Ready;
 }
 

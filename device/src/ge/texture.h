@@ -10,11 +10,14 @@ namespace ge {
 struct TextureView {
     const uint32_t* texels = nullptr;
     int width = 0, height = 0;
-    // For linear filtering: per row, width + 1 pairs (texel j, texel j + 1) for j = -1 .. width - 1, with the
-    // horizontal wrap already applied, so one load fetches both texels of a row. pairs points at j = -1 of row 0.
-    const uint64_t* pairs = nullptr;
-    int pairStride = 0;
+    bool clampU = false;
+    void* entry = nullptr; // the converted texture this view shows
 };
+
+// For linear filtering: per row, width + 1 pairs (texel j, texel j + 1) for j = -1 .. width - 1, with the view's
+// horizontal wrap already applied, so one load fetches both texels of a row. Points at j = -1 of row 0; rows are
+// width + 1 pairs apart. Made on first use in a list.
+const uint64_t* texelPairs(const TextureView& view);
 
 enum class TextureStatus {
     Ready,     // view is set
