@@ -93,7 +93,7 @@ bool loadModule(const std::string& path, const HostExports& exports, LoadedModul
     return true;
 }
 
-void unloadModule(LoadedModule& module) {
-    if (module.handle) dlclose(module.handle);
-    module = LoadedModule{};
-}
+// The module has stopped and unloaded itself as far as the console is concerned. Its code and data stay mapped until
+// the process ends: a thread of the module's that was slow to leave (a sound thread past its time-out) must never find
+// its code gone, and the module's exit handlers run with the process's.
+void unloadModule(LoadedModule& module) { module = LoadedModule{}; }

@@ -20,4 +20,5 @@ using HostExports = std::map<uint32_t, void*>;
 
 // Loads and links the module. On failure returns false with a message naming the problem.
 bool loadModule(const std::string& path, const HostExports& exports, LoadedModule& module, std::string& error);
+// Forgets the module once it has stopped.
 void unloadModule(LoadedModule& module);
