@@ -52,6 +52,11 @@ struct SpanStart {
     float s, t, q, ds, dt, dq;        // texture coordinates in texels times q, and q (1/w; 1 without perspective)
 };
 
+// A textured sprite shown 1:1 (one texel a pixel, texels [texX, texX + x1 - x0) x [texY, ...) inside the texture,
+// no wrapping) in one piece, when the state allows the fast way (no depth, standard or no blending, modulate or
+// blend); false when it does not, and nothing was drawn.
+bool drawTexturedRect(const Pipeline& p, int x0, int x1, int y0, int y1, int texX, int texY, const SpanStart& colour);
+
 // Sets everything but the target and texture view from the registers.
 void setupPipeline(const EngineState& s, Pipeline& p);
 

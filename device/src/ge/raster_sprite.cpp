@@ -30,8 +30,6 @@ void rasterSprite(const Pipeline& p, bool linear, const ScreenVertex& v0, const 
     if (linear && std::fabs(dsdx) == 1.0f && std::fabs(dtdy) == 1.0f && firstS - 0.5f == std::floor(firstS - 0.5f) &&
         firstT - 0.5f == std::floor(firstT - 0.5f))
         linear = false;
-    const SpanWriter write = chooseSpanWriter(p, linear, false, false);
-
     SpanStart start{};
     start.z = v1.z;
     start.r = v1.r;
@@ -41,6 +39,11 @@ void rasterSprite(const Pipeline& p, bool linear, const ScreenVertex& v0, const 
     start.q = 1.0f;
     start.s = firstS;
     start.ds = dsdx;
+    if (p.textured && !linear && dsdx == 1.0f && dtdy == 1.0f) {
+        const int texX = int(std::floor(firstS)), texY = int(std::floor(firstT));
+        if (drawTexturedRect(p, px0, px1, py0, py1, texX, texY, start)) return;
+    }
+    const SpanWriter write = chooseSpanWriter(p, linear, false, false);
     for (int y = py0; y < py1; ++y) {
         start.t = v0.t + (float(y) + 0.5f - v0.y) * dtdy;
         write(p, y, px0, px1, start);

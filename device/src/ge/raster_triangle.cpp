@@ -128,6 +128,7 @@ void rasterTriangle(const Pipeline& p, const TriangleSetup& setup, const ScreenV
         const int64_t py = int64_t(y0) * kSubpixel + kSubpixel / 2;
         for (Edge& e : edges) {
             e.k = e.b * (py - e.ya) - e.dyEdge * (kSubpixel / 2 - e.xa) + e.bias;
+            e.q = e.r = e.stepQ = e.stepR = e.divisor = 0;
             if (e.a16 == 0) continue;
             e.divisor = e.a16 > 0 ? e.a16 : -e.a16;
             e.q = floorDiv(-e.k, e.divisor);
@@ -148,14 +149,12 @@ void rasterTriangle(const Pipeline& p, const TriangleSetup& setup, const ScreenV
                 xe = xs;
             // On to the next row.
             e.k += e.b * kSubpixel;
-            if (e.a16 != 0) {
-                e.q -= e.stepQ;
-                e.r -= e.stepR;
-                if (e.r < 0) {
-                    e.r += e.divisor;
-                    e.q -= 1;
-                }
-            }
+            // Without a branch: the remainder's carry is too irregular to predict.
+            e.q -= e.stepQ;
+            e.r -= e.stepR;
+            const int64_t borrow = e.r >> 63; // -1 when the remainder went below 0
+            e.r += e.divisor & borrow;
+            e.q += borrow;
         }
         if (xs >= xe) continue;
         const double cx = double(xs) + 0.5 - x0, cy = double(y) + 0.5 - yv0;

@@ -136,7 +136,9 @@ void fetchTexels(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
         const uint32_t* row = tv.texels + size_t(wrap(floorFixed8(v.t) >> 8, tv.height, p.clampV)) * tv.width;
         const int first = floorFixed8(v.s) >> 8;
         if (v.ds == 1.0f && first >= 0 && first + n <= tv.width) {
-            std::memcpy(out, row + first, size_t(n) * 4);
+            // Spans here are short (a glyph is 16 pixels): a plain loop beats a call to memcpy.
+            const uint32_t* from = row + first;
+            for (int i = 0; i < n; ++i) out[i] = from[i];
             return;
         }
         for (int i = 0; i < n; ++i) out[i] = row[wrap(floorFixed8(v.s + v.ds * float(i)) >> 8, tv.width, p.clampU)];
@@ -487,6 +489,75 @@ SpanWriter chooseSpanWriter(const Pipeline& p, bool linear, bool smooth, bool pe
     const bool depth = p.depthTest && p.target.depth;
     w.output = depth ? pickOutput<true>(blend) : pickOutput<false>(blend);
     return w;
+}
+
+bool drawTexturedRect(const Pipeline& p, int x0, int x1, int y0, int y1, int texX, int texY, const SpanStart& colour) {
+#ifdef __SSE2__
+    const TextureView& tv = p.texture;
+    const bool depth = p.depthTest && p.target.depth;
+    const bool standard = p.blend && p.blendOp == GU_ADD && p.blendSrc == GU_SRC_ALPHA &&
+                          p.blendDst == GU_ONE_MINUS_SRC_ALPHA;
+    if (depth || p.depthRange || (p.blend && !standard) ||
+        (p.texFunc != GU_TFX_MODULATE && p.texFunc != GU_TFX_BLEND) || texX < 0 || texY < 0 ||
+        texX + (x1 - x0) > tv.width || texY + (y1 - y0) > tv.height)
+        return false;
+    // The texture function's constants, as combineFlat takes them.
+    const int frag[4] = {clampByte(int(colour.r + 0.5f)), clampByte(int(colour.g + 0.5f)),
+                         clampByte(int(colour.b + 0.5f)), clampByte(int(colour.a + 0.5f))};
+    short F[4], E[4], C[4];
+    for (int c = 0; c < 4; ++c) {
+        const bool mix = p.texFunc == GU_TFX_BLEND && c < 3;
+        F[c] = short(mix ? frag[c] : 0);
+        E[c] = short(mix ? int((p.envColor >> (8 * c)) & 255) : frag[c] + 1);
+        C[c] = short(mix ? 255 : 0);
+    }
+    const __m128i fv = _mm_set_epi16(F[3], F[2], F[1], F[0], F[3], F[2], F[1], F[0]);
+    const __m128i ev = _mm_set_epi16(E[3], E[2], E[1], E[0], E[3], E[2], E[1], E[0]);
+    const __m128i cv = _mm_set_epi16(C[3], C[2], C[1], C[0], C[3], C[2], C[1], C[0]);
+    const __m128i k255 = _mm_set1_epi16(255), zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(p.texAlpha ? 0 : int(0xFF000000u));
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const LaneMasks& masks = laneMasks();
+    const int n = x1 - x0;
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* texels = tv.texels + size_t(texY + (y - y0)) * tv.width + texX;
+        uint32_t* color = p.target.color + size_t(y) * p.target.colorStride + x0;
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const __m128i t = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)), opaque);
+            __m128i lo = _mm_unpacklo_epi8(t, zero), hi = _mm_unpackhi_epi8(t, zero);
+            lo = _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(k255, lo), fv), _mm_mullo_epi16(lo, ev)), cv), 8);
+            hi = _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(k255, hi), fv), _mm_mullo_epi16(hi, ev)), cv), 8);
+            const __m128i f = _mm_packus_epi16(lo, hi);
+            int pass = 15;
+            if (p.alphaTest) {
+                alignas(16) uint32_t fr[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(fr), f);
+                pass = p.alphaPasses[fr[0] >> 24] | p.alphaPasses[fr[1] >> 24] << 1 | p.alphaPasses[fr[2] >> 24] << 2 |
+                       p.alphaPasses[fr[3] >> 24] << 3;
+                if (!pass) continue;
+            }
+            __m128i* at = reinterpret_cast<__m128i*>(color + i);
+            const __m128i d = _mm_loadu_si128(at);
+            const __m128i out = standard ? standardBlend4(f, d)
+                                         : _mm_or_si128(_mm_and_si128(d, alphaMask), _mm_andnot_si128(alphaMask, f));
+            const __m128i keep = masks.byBits[pass];
+            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, d)));
+        }
+        for (; i < n; ++i) {
+            const uint32_t f = textureFunction(p, p.texFunc, {frag[0], frag[1], frag[2], frag[3]}, texels[i]);
+            if (p.alphaTest && !p.alphaPasses[f >> 24]) continue;
+            const uint32_t d = color[i];
+            color[i] = (d & 0xFF000000u) | (standard ? standardBlend(f, d) : f & 0x00FFFFFFu);
+        }
+    }
+    return true;
+#else
+    (void)p, (void)x0, (void)x1, (void)y0, (void)y1, (void)texX, (void)texY, (void)colour;
+    return false;
+#endif
 }
 
 void setupPipeline(const EngineState& s, Pipeline& p) {

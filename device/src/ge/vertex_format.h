@@ -19,7 +19,7 @@ struct VertexLayout {
     bool valid = false; // false: a vertex type the engine does not draw
 };
 
-inline VertexLayout vertexLayout(uint32_t vtype) {
+inline VertexLayout workOutLayout(uint32_t vtype) {
     VertexLayout l;
     static constexpr int scalarBytes[4] = {0, 1, 2, 4};
     l.texSize = scalarBytes[vtype & 3];
@@ -53,6 +53,17 @@ inline VertexLayout vertexLayout(uint32_t vtype) {
     place(l.posSize, 3, l.posOffset);
     l.stride = (at + largest - 1) / largest * largest;
     return l;
+}
+
+// Draws of one kind come in runs: the last layout is kept.
+inline VertexLayout vertexLayout(uint32_t vtype) {
+    static thread_local uint32_t lastType = ~0u;
+    static thread_local VertexLayout last;
+    if (vtype != lastType) {
+        last = workOutLayout(vtype);
+        lastType = vtype;
+    }
+    return last;
 }
 
 } // namespace ge
