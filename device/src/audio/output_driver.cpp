@@ -4,12 +4,14 @@
 // library loads, before any game can register the library's own drivers, so that device 0 (the first registered
 // driver that finds its device) is always this one.
 //
-// The library calls Update with its own lock held, and the game's Sample_Play and Voice_SetVolume wait for that
-// lock: so the driver never waits long for room. It asks for room before it mixes (a block mixed early would hold
-// stale sound), waits at most about a millisecond, and otherwise returns to let the sound thread come round again.
+// On the console the sound thread blocks inside the audio call until there is room. Here the library calls Update
+// with its own lock held, and the game's Sample_Play and Voice_SetVolume wait for that lock: a wait for room inside
+// Update would hold up the game. So the driver only looks for room (it asks before it mixes: a block mixed early
+// would hold stale sound) and, finding none, returns at once; the thread then blocks at its next kernel delay,
+// which the game's update loop makes right after each update, with no lock held (waitForAudioRoom).
 #include "device/backend.h"
 
-#include "../kernel/thread_registry.h"
+#include "../internal.h"
 
 #include <mikmod.h>
 
@@ -21,8 +23,15 @@ namespace {
 
 constexpr int kBlockSamples = device::kAudioBlockFrames * 2; // interleaved left, right
 constexpr ULONG kBlockBytes = kBlockSamples * sizeof(int16_t);
-constexpr int kMaxWaitMicros = 1000;
+// A backend that cannot tell room ahead of a submit may make the submit wait, but never longer than this.
+constexpr int kSubmitWaitMicros = 1000;
+// Longer than one block takes to play (23 ms): room has come by then unless the output is held (a window without
+// focus), and the thread then simply comes round again.
+constexpr int kRoomWaitMicros = 30000;
 constexpr int kMaxVoices = 256; // voice numbers are bytes
+
+// Set on the sound thread when its update found the output full; its next kernel delay waits for room.
+thread_local bool outputFull = false;
 
 // Only ever touched with the library's lock held (Update, PlayStop, Init all run under it).
 std::array<int16_t, kBlockSamples> block;
@@ -70,27 +79,22 @@ void playStop() {
     if (device::Backend* b = backend()) b->audioPlaying(false);
 }
 
-bool waitForRoom(device::Backend& b) {
-    // Blocked on the audio output, as the console's sound thread is: a kernel wait, not work.
-    device::kernel::WaitScope waiting;
-    return b.audioHasRoom(kMaxWaitMicros);
-}
-
-bool submitBlock(device::Backend& b) {
-    device::kernel::WaitScope waiting;
-    return b.audioSubmit(block.data(), kMaxWaitMicros);
-}
-
 void update() {
     device::Backend* b = backend();
     if (!b) return;
     if (!blockMixed) {
-        if (!waitForRoom(*b)) return;
+        if (!b->audioHasRoom(0)) {
+            outputFull = true;
+            return;
+        }
         std::lock_guard<std::mutex> lock(mixing);
         VC_WriteBytes(reinterpret_cast<SBYTE*>(block.data()), kBlockBytes);
         blockMixed = true;
     }
-    if (submitBlock(*b)) blockMixed = false;
+    if (b->audioSubmit(block.data(), kSubmitWaitMicros))
+        blockMixed = false;
+    else
+        outputFull = true;
 }
 
 void voicePlay(UBYTE voice, SWORD handle, ULONG start, ULONG size, ULONG repStart, ULONG repEnd, UWORD flags) {
@@ -149,3 +153,13 @@ struct RegisterAtLoad {
 } registerAtLoad;
 
 } // namespace
+
+namespace device::internal {
+
+void waitForAudioRoom() {
+    if (!outputFull) return;
+    outputFull = false;
+    if (Backend* b = device::backend()) b->audioHasRoom(kRoomWaitMicros);
+}
+
+} // namespace device::internal

@@ -211,6 +211,7 @@ SceUID sceKernelGetThreadId(void) { return currentThread ? currentThread->id : 0
 
 int sceKernelDelayThread(SceUInt delay) {
     WaitScope waiting;
+    device::internal::waitForAudioRoom();
     device::internal::sleepMicros(delay);
     return 0;
 }
