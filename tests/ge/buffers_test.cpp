@@ -150,5 +150,47 @@ TEST_F(BufferTest, ACorruptedListIsReportedAndSkipped) {
     EXPECT_NE(err.find("runs past the end"), std::string::npos) << err;
 }
 
+TEST_F(BufferTest, BadTexturesAndVerticesAreReportedAndSkipped) {
+    struct V {
+        float u, v;
+        uint32_t color;
+        float x, y, z;
+    };
+    alignas(16) static uint32_t mainMemoryTexture[4 * 4];
+    for (uint32_t& t : mainMemoryTexture) t = 0xFF00FF00;
+    auto sprite = [](float x) {
+        auto* v = static_cast<V*>(sceGuGetMemory(2 * sizeof(V)));
+        v[0] = {0, 0, 0xFF0000FF, x, 0, 0};
+        v[1] = {4, 4, 0xFF0000FF, x + 4, 4, 0};
+        sceGuDrawArray(GU_SPRITES, GU_TEXTURE_32BITF | GU_COLOR_8888 | GU_VERTEX_32BITF | GU_TRANSFORM_2D, 2, nullptr,
+                       v);
+    };
+    testing::internal::CaptureStderr();
+    start();
+    sceGuEnable(GU_TEXTURE_2D);
+    sceGuTexFunc(GU_TFX_REPLACE, GU_TCC_RGBA);
+    sceGuTexMode(GU_PSM_8888, 0, 0, 0);
+    sceGuTexImage(0, 4, 4, 4, reinterpret_cast<void*>(uintptr_t{0x1000})); // nothing is mapped there
+    sprite(0);
+    sceGuTexImage(0, 4, 4, 4, mainMemoryTexture); // textures may live in main memory
+    sprite(10);
+    sceGuTexMode(GU_PSM_T8, 0, 0, 0); // a palette format: drawn untextured
+    sprite(20);
+    sprite(30);
+    sceGuDrawArray(GU_SPRITES, GU_COLOR_8888 | GU_VERTEX_32BITF | GU_TRANSFORM_2D, 2, nullptr,
+                   reinterpret_cast<void*>(uintptr_t{0x2000}));
+    finish();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(pixel(1, 1), 0u);                        // skipped
+    EXPECT_EQ(pixel(11, 1) & 0xFFFFFF, 0x00FF00u);     // texel
+    EXPECT_EQ(pixel(21, 1) & 0xFFFFFF, 0x0000FFu);     // vertex colour
+    EXPECT_EQ(pixel(31, 1) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_NE(err.find("texture at 0x1000"), std::string::npos) << err;
+    EXPECT_NE(err.find("vertex data at 0x2000"), std::string::npos) << err;
+    const size_t format = err.find("texture format 5 cannot be drawn");
+    ASSERT_NE(format, std::string::npos) << err;
+    EXPECT_EQ(err.find("texture format 5 cannot be drawn", format + 1), std::string::npos) << err; // once
+}
+
 } // namespace
 } // namespace getest

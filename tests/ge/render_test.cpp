@@ -143,22 +143,27 @@ const std::vector<RenderCase>& cases() {
          }},
         {"AlphaTestDropsTransparentTexelsBeforeTheDepthWrite",
          [] {
-             const std::vector<uint32_t> tex = {0x00FFFFFF, 0x01FFFFFF, 0x00FFFFFF, 0x01FFFFFF};
-             putTexture(kTexOffset, tex, 2, 2, false);
-             bindTexture(kTexOffset, 2, 2, false);
+             // Columns alternate between alpha 0 and alpha 1, eight texels a row.
+             std::vector<uint32_t> tex(16);
+             for (size_t i = 0; i < tex.size(); ++i) tex[i] = i % 2 ? 0x01FFFFFFu : 0x00FFFFFFu;
+             putTexture(kTexOffset, tex, 8, 2, false);
+             bindTexture(kTexOffset, 8, 2, false);
              sceGuTexFunc(GU_TFX_MODULATE, GU_TCC_RGBA);
              sceGuAlphaFunc(GU_GREATER, 0, 0xFF);
              sceGuEnable(GU_ALPHA_TEST);
              sceGuDepthFunc(GU_ALWAYS);
              sceGuEnable(GU_DEPTH_TEST);
-             sprite(0, 0, 2, 2, 0, 0, 2, 2, 0xFFFFFFFF, 0xFFFFFFFF, 100.0f);
+             sprite(0, 0, 8, 2, 0, 0, 8, 2, 0xFFFFFFFF, 0xFFFFFFFF, 100.0f);
              sceGuDisable(GU_ALPHA_TEST);
              // Where the alpha test dropped the first sprite the depth stayed 0, so only there this one passes.
              sceGuDepthFunc(GU_EQUAL);
              sceGuTexFunc(GU_TFX_REPLACE, GU_TCC_RGB);
              sceGuDisable(GU_TEXTURE_2D);
-             sprite(0, 0, 2, 2, 0, 0, 0, 0, 0xFF0000FF, 0xFF0000FF);
-             return std::vector<Probe>{{0, 0, 0x0000FF}, {1, 0, 0xFFFFFF}, {0, 1, 0x0000FF}, {1, 1, 0xFFFFFF}};
+             sprite(0, 0, 8, 2, 0, 0, 0, 0, 0xFF0000FF, 0xFF0000FF);
+             std::vector<Probe> probes;
+             for (int y = 0; y < 2; ++y)
+                 for (int x = 0; x < 8; ++x) probes.push_back({x, y, x % 2 ? 0xFFFFFFu : 0x0000FFu});
+             return probes;
          }},
         {"BlendingMixesSourceAlphaAndKeepsDestinationAlpha",
          [] {
@@ -173,12 +178,26 @@ const std::vector<RenderCase>& cases() {
              const std::vector<uint32_t> tex = patternTexture(16, 16);
              putTexture(kTexOffset, tex, 16, 16, false);
              putTexture(kSwizzledOffset, tex, 16, 16, true);
-             sceGuTexFunc(GU_TFX_REPLACE, GU_TCC_RGBA);
+             const uint32_t color = 0xFFC08060;
+             sceGuTexFunc(GU_TFX_MODULATE, GU_TCC_RGBA);
              bindTexture(kSwizzledOffset, 16, 16, true);
-             sprite(100, 100, 116, 116, 0, 0, 16, 16, 0xFFFFFFFF, 0xFFFFFFFF);
+             sprite(100, 100, 116, 116, 0, 0, 16, 16, color, color);
+             sceGuTexFunc(GU_TFX_REPLACE, GU_TCC_RGBA);
+             sprite(140, 100, 156, 116, 0, 0, 16, 16, color, color);
+             sceGuTexFunc(GU_TFX_MODULATE, GU_TCC_RGBA);
+             bindTexture(kTexOffset, 16, 16, false);
+             sprite(120, 100, 136, 116, 0, 0, 16, 16, color, color);
              std::vector<Probe> probes;
              for (int y = 0; y < 16; y += 3)
-                 for (int x = 0; x < 16; x += 5) probes.push_back({100 + x, 100 + y, tex[size_t(y) * 16 + x] & 0xFFFFFF});
+                 for (int x = 0; x < 16; ++x) {
+                     const uint32_t t = tex[size_t(y) * 16 + x];
+                     const uint32_t modulated = rgbOf(modulate(channel(color, 0), channel(t, 0)),
+                                                      modulate(channel(color, 1), channel(t, 1)),
+                                                      modulate(channel(color, 2), channel(t, 2)));
+                     probes.push_back({100 + x, 100 + y, modulated});
+                     probes.push_back({120 + x, 100 + y, modulated});
+                     probes.push_back({140 + x, 100 + y, t & 0xFFFFFF});
+                 }
              return probes;
          }},
         {"LinearFilteredOneToOneSpriteShowsExactTexels",

@@ -33,6 +33,7 @@ struct Pipeline {
 
     bool alphaTest = false;
     uint8_t alphaPasses[256] = {}; // by fragment alpha: 1 when the alpha test lets it through
+    int alphaFirstPass = -1;       // when exactly the alphas from this one up pass (as with GU_GREATER): that alpha
 
     bool depthTest = false;
     bool depthWrite = false;

@@ -131,6 +131,7 @@ void fetchLinearAffine(const Pipeline& p, int n, const SpanStart& v, uint32_t* o
 template <int Tex, bool Perspective>
 void fetchTexels(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
     const TextureView& tv = p.texture;
+    convertedTexels(tv);
     if (Tex == Nearest && !Perspective && v.dt == 0.0f) {
         // One texel row for the whole span (sprites): walk along it.
         const uint32_t* row = tv.texels + size_t(wrap(floorFixed8(v.t) >> 8, tv.height, p.clampV)) * tv.width;
@@ -518,21 +519,55 @@ bool drawTexturedRect(const Pipeline& p, int x0, int x1, int y0, int y1, int tex
     const __m128i opaque = _mm_set1_epi32(p.texAlpha ? 0 : int(0xFF000000u));
     const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
     const LaneMasks& masks = laneMasks();
+    // Modulating with white changes nothing; an alpha test of the "from this alpha up" kind is one compare.
+    const bool identity = p.texFunc == GU_TFX_MODULATE && frag[0] == 255 && frag[1] == 255 && frag[2] == 255 &&
+                          frag[3] == 255;
+    const bool alphaThreshold = p.alphaTest && p.alphaFirstPass >= 0;
+    const __m128i firstPassMinusOne = _mm_set1_epi32(p.alphaFirstPass - 1);
     const int n = x1 - x0;
+    // 32-bit texels are read where they lie: four texels of a swizzled row are 16 bytes of one block, and the next
+    // four sit one block (128 bytes) on.
+    const bool inPlace = tv.raw8888 && (!tv.swizzled || texX % 4 == 0);
+    const uint32_t* converted = inPlace ? nullptr : convertedTexels(tv);
     for (int y = y0; y < y1; ++y) {
-        const uint32_t* texels = tv.texels + size_t(texY + (y - y0)) * tv.width + texX;
+        const int ty = texY + (y - y0);
+        const uint8_t* rawRow = nullptr;
+        size_t groupStep = 16;
+        if (inPlace && tv.swizzled) {
+            rawRow = tv.raw8888 + (size_t(texX) / 4 + size_t(tv.rowBytes / 16) * size_t(ty / 8)) * 128 + (ty % 8) * 16;
+            groupStep = 128;
+        } else if (inPlace) {
+            rawRow = tv.raw8888 + size_t(ty) * tv.rowBytes + size_t(texX) * 4;
+        }
+        const uint32_t* texels = inPlace ? nullptr : converted + size_t(ty) * tv.width + texX;
+        auto texelAt = [&](int i) -> uint32_t {
+            if (!inPlace) return texels[i];
+            uint32_t t;
+            std::memcpy(&t, rawRow + size_t(i / 4) * groupStep + size_t(i % 4) * 4, 4);
+            return t;
+        };
         uint32_t* color = p.target.color + size_t(y) * p.target.colorStride + x0;
         int i = 0;
         for (; i + 4 <= n; i += 4) {
-            const __m128i t = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)), opaque);
-            __m128i lo = _mm_unpacklo_epi8(t, zero), hi = _mm_unpackhi_epi8(t, zero);
-            lo = _mm_srli_epi16(
-                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(k255, lo), fv), _mm_mullo_epi16(lo, ev)), cv), 8);
-            hi = _mm_srli_epi16(
-                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(k255, hi), fv), _mm_mullo_epi16(hi, ev)), cv), 8);
-            const __m128i f = _mm_packus_epi16(lo, hi);
+            const __m128i raw = inPlace ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(rawRow + size_t(i / 4) * groupStep))
+                                        : _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+            const __m128i t = _mm_or_si128(raw, opaque);
+            __m128i f = t;
+            if (!identity) {
+                __m128i lo = _mm_unpacklo_epi8(t, zero), hi = _mm_unpackhi_epi8(t, zero);
+                lo = _mm_srli_epi16(
+                    _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(k255, lo), fv), _mm_mullo_epi16(lo, ev)), cv),
+                    8);
+                hi = _mm_srli_epi16(
+                    _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(k255, hi), fv), _mm_mullo_epi16(hi, ev)), cv),
+                    8);
+                f = _mm_packus_epi16(lo, hi);
+            }
             int pass = 15;
-            if (p.alphaTest) {
+            if (alphaThreshold) {
+                pass = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_srli_epi32(f, 24), firstPassMinusOne)));
+                if (!pass) continue;
+            } else if (p.alphaTest) {
                 alignas(16) uint32_t fr[4];
                 _mm_store_si128(reinterpret_cast<__m128i*>(fr), f);
                 pass = p.alphaPasses[fr[0] >> 24] | p.alphaPasses[fr[1] >> 24] << 1 | p.alphaPasses[fr[2] >> 24] << 2 |
@@ -547,7 +582,7 @@ bool drawTexturedRect(const Pipeline& p, int x0, int x1, int y0, int y1, int tex
             _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, d)));
         }
         for (; i < n; ++i) {
-            const uint32_t f = textureFunction(p, p.texFunc, {frag[0], frag[1], frag[2], frag[3]}, texels[i]);
+            const uint32_t f = textureFunction(p, p.texFunc, {frag[0], frag[1], frag[2], frag[3]}, texelAt(i));
             if (p.alphaTest && !p.alphaPasses[f >> 24]) continue;
             const uint32_t d = color[i];
             color[i] = (d & 0xFF000000u) | (standard ? standardBlend(f, d) : f & 0x00FFFFFFu);
@@ -579,6 +614,11 @@ void setupPipeline(const EngineState& s, Pipeline& p) {
             lastKey = key;
         }
         std::memcpy(p.alphaPasses, lastTable, sizeof lastTable);
+        int first = 0;
+        while (first < 256 && !p.alphaPasses[first]) ++first;
+        int a = first;
+        while (a < 256 && p.alphaPasses[a]) ++a;
+        p.alphaFirstPass = a == 256 ? first : -1;
     }
     p.depthTest = s.enabled(GU_DEPTH_TEST);
     p.depthWrite = p.depthTest && s.reg(RegDepthMask) == 0;

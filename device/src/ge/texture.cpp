@@ -19,7 +19,8 @@ struct Converted {
     uint32_t psm, width, height, bufWidth, swizzled;
     std::vector<uint32_t> texels;
     std::vector<uint64_t> pairs[2]; // by horizontal wrap: repeat, clamp; made when linear filtering asks
-    bool valid = false;             // texels match memory in this list; stale entries keep their storage
+    bool valid = false;     // checked in this list; stale entries keep their storage
+    bool converted = false; // texels match memory in this list
     bool pairsValid[2] = {false, false};
 };
 
@@ -65,6 +66,7 @@ size_t swizzledOffset(size_t x, size_t y, size_t rowBytes) {
 }
 
 void convert(Converted& c) {
+    c.pairsValid[0] = c.pairsValid[1] = false;
     const uint8_t* src = reinterpret_cast<const uint8_t*>(c.address);
     const size_t bpp = c.psm == GU_PSM_8888 ? 4 : 2;
     const size_t rowBytes = size_t(c.bufWidth) * bpp;
@@ -108,25 +110,45 @@ void makePairs(Converted& c, bool clamp) {
 }
 
 void setView(Converted& c, bool clampU, TextureView& view) {
-    view = {c.texels.data(), int(c.width), int(c.height), clampU, &c};
+    view = TextureView{};
+    view.texels = c.converted ? c.texels.data() : nullptr;
+    view.width = int(c.width), view.height = int(c.height);
+    view.clampU = clampU;
+    view.entry = &c;
+    if (c.psm == GU_PSM_8888) {
+        view.raw8888 = reinterpret_cast<const uint8_t*>(c.address);
+        view.swizzled = c.swizzled != 0;
+        view.rowBytes = int(c.bufWidth) * 4;
+    }
 }
 
 } // namespace
 
+const uint32_t* convertedTexels(const TextureView& view) {
+    Converted& c = *static_cast<Converted*>(view.entry);
+    if (!c.converted) {
+        convert(c);
+        c.converted = true;
+    }
+    view.texels = c.texels.data();
+    return view.texels;
+}
+
 const uint64_t* texelPairs(const TextureView& view) {
     Converted& c = *static_cast<Converted*>(view.entry);
+    convertedTexels(view);
     if (!c.pairsValid[view.clampU ? 1 : 0]) makePairs(c, view.clampU);
     return c.pairs[view.clampU ? 1 : 0].data();
 }
 
 // A new list may come with new texture data: every entry is converted again when next used, into its own storage.
 void forgetTextures() {
-    for (auto& e : cache()) e->valid = false;
+    for (auto& e : cache()) e->valid = e->converted = false;
 }
 
 void invalidateTextures(uintptr_t p, size_t bytes) {
     for (auto& e : cache())
-        if (p < e->address + e->bytes && e->address < p + bytes) e->valid = false;
+        if (p < e->address + e->bytes && e->address < p + bytes) e->valid = e->converted = false;
 }
 
 TextureStatus currentTexture(const EngineState& s, TextureView& view) {
@@ -178,8 +200,8 @@ TextureStatus currentTexture(const EngineState& s, TextureView& view) {
         stale->address = address, stale->bytes = bytes, stale->psm = psm, stale->width = width;
         stale->height = height, stale->bufWidth = bufWidth, stale->swizzled = swizzled;
     }
-    convert(*stale);
     stale->valid = true;
+    stale->converted = false;
     stale->pairsValid[0] = stale->pairsValid[1] = false;
     setView(*stale, clampU, view);
     return TextureStatus::Ready;

@@ -1,5 +1,6 @@
-// Textures as the rasterisers sample them: whatever the format and layout in memory, a texture is converted once per
-// list into plain 32-bit texels (red in the low byte, alpha in the high byte), row after row, width texels a row.
+// Textures as the rasterisers sample them: whatever the format and layout in memory, a texture is converted (on first
+// use in a list) into plain 32-bit texels (red in the low byte, alpha in the high byte), row after row, width texels a
+// row. 32-bit textures can also be read where they lie, which 1:1 sprites do.
 #pragma once
 #include "engine_state.h"
 
@@ -8,11 +9,18 @@
 namespace ge {
 
 struct TextureView {
-    const uint32_t* texels = nullptr;
+    mutable const uint32_t* texels = nullptr; // null until convertedTexels has run
     int width = 0, height = 0;
     bool clampU = false;
     void* entry = nullptr; // the converted texture this view shows
+    // The texture in memory, when it is 32-bit (else null): rowBytes a row, plain or swizzled.
+    const uint8_t* raw8888 = nullptr;
+    bool swizzled = false;
+    int rowBytes = 0;
 };
+
+// The converted texels (converting them now if this list has not yet).
+const uint32_t* convertedTexels(const TextureView& view);
 
 // For linear filtering: per row, width + 1 pairs (texel j, texel j + 1) for j = -1 .. width - 1, with the view's
 // horizontal wrap already applied, so one load fetches both texels of a row. Points at j = -1 of row 0; rows are
