@@ -29,9 +29,11 @@ GE_INLINE uint32_t pack(int r, int g, int b, int a) {
     return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
 }
 
-// floor(x * 256) for |x| well inside the int range.
+// floor(x * 256); coordinates far outside any texture (or not numbers at all) count as 0, so the conversion is
+// always defined.
 GE_INLINE int floorFixed8(float x) {
-    const float scaled = x * 256.0f;
+    float scaled = x * 256.0f;
+    if (!(scaled > -1.0e9f && scaled < 1.0e9f)) scaled = 0.0f;
     int i = int(scaled);
     return i - (scaled < float(i));
 }
@@ -71,7 +73,8 @@ GE_INLINE uint32_t sample(const Pipeline& p, float s, float t) {
 
 // x in 16.16 fixed point, rounded to nearest (|x| below 32768).
 GE_INLINE int32_t toFixed16(float x) {
-    const double scaled = double(x) * 65536.0;
+    double scaled = double(x) * 65536.0;
+    if (!(scaled > -2.0e9 && scaled < 2.0e9)) scaled = 0.0;
     return int32_t(scaled >= 0.0 ? scaled + 0.5 : scaled - 0.5);
 }
 
@@ -416,7 +419,7 @@ void output(const Pipeline& p, int y, int x0, int n, const SpanStart& v, const u
         if (alphaTest && !p.alphaPasses[f >> 24]) continue;
         if (Depth || depthRange) {
             const float zf = v.z + v.dz * float(i);
-            const int z = zf <= 0.0f ? 0 : zf >= 65535.0f ? 65535 : int(zf + 0.5f);
+            const int z = zf > 0.0f ? (zf < 65535.0f ? int(zf + 0.5f) : 65535) : 0;
             if (depthRange && (z < p.depthMin || z > p.depthMax)) continue;
             if (Depth) {
                 if (!compare(p.depthFunc, z, depth[i])) continue;
@@ -453,7 +456,7 @@ OutputStep pickOutput(int blend) {
 
 // Depth is linear along a span: when both ends lie inside the depth range, every pixel between does.
 static bool insideDepthRange(const Pipeline& p, float z0, float z1) {
-    auto rounded = [](float z) { return z <= 0.0f ? 0 : z >= 65535.0f ? 65535 : int(z + 0.5f); };
+    auto rounded = [](float z) { return z > 0.0f ? (z < 65535.0f ? int(z + 0.5f) : 65535) : 0; };
     return rounded(z0) >= p.depthMin && rounded(z0) <= p.depthMax && rounded(z1) >= p.depthMin &&
            rounded(z1) <= p.depthMax;
 }
