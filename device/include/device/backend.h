@@ -39,8 +39,10 @@ public:
     // to be played. When two are waiting it waits at most maxWaitMicros for room and returns false if none came.
     virtual bool audioSubmit(const int16_t* block, int maxWaitMicros) = 0;
 
-    // The device's sound driver asks for room before it mixes, so that each block holds the newest sounds: waits at
-    // most maxWaitMicros until a block may be queued. A backend without this check lets audioSubmit do the waiting.
+    // Waits at most maxWaitMicros until a block may be queued. The device's sound driver asks (without waiting)
+    // before it mixes, so that each block holds the newest sounds; when there is no room the sound thread waits here
+    // (up to about a block's time) at its next kernel delay, where it holds no lock of the sound library. A backend
+    // without this check lets audioSubmit do the waiting.
     virtual bool audioHasRoom(int maxWaitMicros) {
         (void)maxWaitMicros;
         return true;
