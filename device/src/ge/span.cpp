@@ -116,6 +116,10 @@ void fetchLinearAffine(const Pipeline& p, int n, const SpanStart& v, uint32_t* o
         const int y0 = wrap(yi, h, clampV), y1 = wrap(yi + 1, h, clampV);
         const uint64_t* top = pairs + size_t(y0) * stride + x;
         const uint64_t* bottom = pairs + size_t(y1) * stride + x;
+        if (*top == *bottom && uint32_t(*top) == uint32_t(*top >> 32)) {
+            out[i] = uint32_t(*top); // four equal texels filter to themselves
+            continue;
+        }
 #ifdef __SSE2__
         const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
         const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
@@ -463,18 +467,22 @@ static bool insideDepthRange(const Pipeline& p, float z0, float z1) {
 
 void SpanWriter::operator()(const Pipeline& p, int y, int x0, int x1, const SpanStart& v) const {
     alignas(16) uint32_t fragments[kChunk];
-    SpanStart at = v;
-    for (int x = x0; x < x1; x += kChunk) {
-        const int n = std::min(kChunk, x1 - x);
+    auto run = [&](const SpanStart& at, int x, int n) {
         const bool checkRange = p.depthRange && !insideDepthRange(p, at.z, at.z + at.dz * float(n - 1));
-        if (x != x0) {
-            const float skip = float(x - x0);
-            at.z = v.z + v.dz * skip;
-            at.r = v.r + v.dr * skip, at.g = v.g + v.dg * skip, at.b = v.b + v.db * skip, at.a = v.a + v.da * skip;
-            at.s = v.s + v.ds * skip, at.t = v.t + v.dt * skip, at.q = v.q + v.dq * skip;
-        }
         shade(p, n, at, fragments);
         output(p, y, x, n, at, fragments, checkRange);
+    };
+    if (x1 - x0 <= kChunk) { // the usual case: no copy of the start values
+        run(v, x0, x1 - x0);
+        return;
+    }
+    for (int x = x0; x < x1; x += kChunk) {
+        const float skip = float(x - x0);
+        SpanStart at = v;
+        at.z = v.z + v.dz * skip;
+        at.r = v.r + v.dr * skip, at.g = v.g + v.dg * skip, at.b = v.b + v.db * skip, at.a = v.a + v.da * skip;
+        at.s = v.s + v.ds * skip, at.t = v.t + v.dt * skip, at.q = v.q + v.dq * skip;
+        run(at, x, std::min(kChunk, x1 - x));
     }
 }
 
