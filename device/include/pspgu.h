@@ -181,9 +181,13 @@
 // once on standard error and the rest of it is dropped (sceGuGetMemory then hands out memory of its own, so the
 // caller's writes stay harmless); the part recorded before the overflow is still drawn.
 //
-// sceGuSync runs the finished list on the calling thread: when it returns, the list has been drawn.
-// Vertex and index data given to sceGuDrawArray are read when the call is made: data that lies in the open list
-// (from sceGuGetMemory) is drawn from there, any other data is copied into the list.
+// sceGuSync runs the finished list on the calling thread: when it returns, the list has been drawn (a list still
+// pending when the next sceGuStart comes is drawn first).
+// Vertex and index data given to sceGuDrawArray: data that lies in the open list (from sceGuGetMemory) is read from
+// there when the list runs; any other data is copied into the list when the call is made, after the library has made
+// sure it is mapped memory. Textures and copy sources are read when the list runs, over exactly the extent their call
+// describes: in video memory, or in mapped main memory; copy destinations must lie in video memory. Anything else is
+// reported on standard error and that draw or copy is skipped.
 #define GU_DEFAULT_LIST_SIZE (256 * 1024)
 void sceGuInit(void);
 void sceGuTerm(void);
