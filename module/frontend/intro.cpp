@@ -2,8 +2,7 @@
 // to the menu's dark red.
 #include "frontend/intro.h"
 
-#include "pspdisplay.h"
-#include "pspgu.h"
+#include "platform/gu_frame.h"
 
 namespace {
 
@@ -23,14 +22,8 @@ unsigned int introBackgroundColour() {
 void loadIntro(const char* /*dataDirectory*/) {}
 
 void introFrame() {
-    sceGuStart(GU_DIRECT, introList);
-    sceGuClearColor(introBackgroundColour());
-    sceGuClearDepth(0);
-    sceGuClear(GU_COLOR_BUFFER_BIT | GU_DEPTH_BUFFER_BIT);
-    sceGuFinish();
-    sceGuSync(GU_SYNC_FINISH, GU_SYNC_WAIT);
-    sceGuSwapBuffers();
-    sceDisplayWaitVblankStart();
+    beginFrame(introList, introBackgroundColour());
+    presentFrame();
 }
 
 void unloadIntro() {}

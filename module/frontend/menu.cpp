@@ -2,8 +2,7 @@
 #include "frontend/menu.h"
 
 #include "pspctrl.h"
-#include "pspdisplay.h"
-#include "pspgu.h"
+#include "platform/gu_frame.h"
 
 namespace {
 alignas(16) unsigned int menuList[262144 / sizeof(unsigned int)];
@@ -14,14 +13,8 @@ constexpr int kMenuRepeatInterval = 250;
 void loadMenu(char* /*dataDirectory*/) {}
 
 bool menuFrame(ButtonMask buttons, int& repeatInterval) {
-    sceGuStart(GU_DIRECT, menuList);
-    sceGuClearColor(kMenuClearColour);
-    sceGuClearDepth(0);
-    sceGuClear(GU_COLOR_BUFFER_BIT | GU_DEPTH_BUFFER_BIT);
-    sceGuFinish();
-    sceGuSync(GU_SYNC_FINISH, GU_SYNC_WAIT);
-    sceGuSwapBuffers();
-    sceDisplayWaitVblankStart();
+    beginFrame(menuList, kMenuClearColour);
+    presentFrame();
     repeatInterval = kMenuRepeatInterval;
     return buttons == PSP_CTRL_CROSS;
 }

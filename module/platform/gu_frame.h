@@ -1,0 +1,6 @@
+// The start and the end every frame shares: open the list and clear, then draw the list, swap and wait for the
+// vertical blank, so that one call of a frame function is one displayed frame.
+#pragma once
+
+void beginFrame(void* list, unsigned int clearColour);
+void presentFrame();
