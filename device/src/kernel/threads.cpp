@@ -103,9 +103,10 @@ bool ActivityCounter::waitQuiet(uint64_t timeoutMicros) {
     return quiet_.wait_for(lock, std::chrono::microseconds(timeoutMicros), [this] { return running_ <= 0; });
 }
 
+// Never destroyed: a detached thread may still count itself out while the process exits.
 ActivityCounter& activity() {
-    static ActivityCounter counter;
-    return counter;
+    static ActivityCounter* const counter = new ActivityCounter;
+    return *counter;
 }
 
 bool onKernelThread() { return currentThread != nullptr; }
