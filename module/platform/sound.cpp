@@ -104,7 +104,11 @@ int loadSample(const char* path, SAMPLE*& sample) {
         return 4;
     }
     sample = Sample_Load(path);
-    if (sample) return 1;
+    if (sample) {
+        // The library's WAV loader leaves a sample panned hard left; the effects belong in the middle.
+        sample->panning = PAN_CENTER;
+        return 1;
+    }
     std::printf("%s\n", MikMod_strerror(MikMod_errno));
     return 4;
 }

@@ -93,10 +93,13 @@ TEST_F(SoundTest, PlayedSampleSoundsFromTheNextBlockAtFullVolume) {
     const auto capture = endCapture();
 
     expectSoundsFromNextBlock(capture, 10);
-    // The library mixes one voice at full volume to half scale (headroom for the other voices) and, for a WAV
-    // sample, on the left; 255 of its 256 steps.
+    // The library mixes one voice at full volume (255 of its 256 steps) to half scale, leaving headroom for the
+    // other voices, and shares it evenly between left and right.
     const int64_t onset = firstSoundFrame(capture);
-    EXPECT_NEAR(peakIn(capture, onset, onset + 4410), kAmplitude * 255 / 256 / 2, kAmplitude / 100);
+    const int left = peakIn(capture, onset, onset + 4410, 0);
+    const int right = peakIn(capture, onset, onset + 4410, 1);
+    EXPECT_NEAR(left, kAmplitude * 255 / 256 / 4, kAmplitude / 100) << "the effect sounds in the middle";
+    EXPECT_NEAR(right, kAmplitude * 255 / 256 / 4, kAmplitude / 100) << "the effect sounds in the middle";
     EXPECT_EQ(peakIn(capture, onset + 4410 + kBlock, console().frames() * kFrameAudio), 0) << "the sample ended";
 }
 
@@ -159,7 +162,7 @@ TEST_F(SoundTest, EightBitAndOtherRatesPlay) {
     expectSoundsFromNextBlock(capture, 22, 22 * kFrameAudio);
     // 1000 frames at 22050 Hz last 2000 frames at 44100 Hz.
     const int64_t onset = firstSoundFrame(capture, 22 * kFrameAudio);
-    EXPECT_GT(peakIn(capture, onset + 1900, onset + 1990), kAmplitude / 4);
+    EXPECT_GT(peakIn(capture, onset + 1900, onset + 1990), kAmplitude / 8);
     EXPECT_EQ(peakIn(capture, onset + 2100, onset + 4000), 0);
 }
 
@@ -176,11 +179,11 @@ TEST_F(SoundTest, NinthSampleTakesOverAVoice) {
     freeSample(click);
     const auto capture = endCapture();
 
-    // Eight tones at an eighth of the amplitude add up to one at full; the click, taking over one of their voices,
+    // Eight tones at an eighth of the amplitude add up to one at full (half of it on each side); the click, taking over one of their voices,
     // comes on top of seven.
     const int64_t clickAt = 12 * kFrameAudio;
     const int eightTones = peakIn(capture, clickAt - kBlock, clickAt);
-    EXPECT_NEAR(eightTones, kAmplitude * 255 / 256 / 2, kAmplitude / 50);
+    EXPECT_NEAR(eightTones, kAmplitude * 255 / 256 / 4, kAmplitude / 50);
     int64_t clickOnset = clickAt + kBlock + 1;
     const int withClick = peakIn(capture, clickOnset, clickAt + 2 * kBlock + 200);
     EXPECT_GT(withClick, eightTones * 3 / 2);
@@ -199,10 +202,10 @@ TEST_F(SoundTest, OutputSwitchSilencesAndBringsBackTheSound) {
     freeSample(tone);
     const auto capture = endCapture();
 
-    EXPECT_GT(peakIn(capture, 4 * kFrameAudio, 20 * kFrameAudio), kAmplitude / 4);
+    EXPECT_GT(peakIn(capture, 4 * kFrameAudio, 20 * kFrameAudio), kAmplitude / 8);
     // What was queued when the pause began still plays out.
     EXPECT_EQ(peakIn(capture, 20 * kFrameAudio + 2 * kBlock, 50 * kFrameAudio), 0);
-    EXPECT_GT(peakIn(capture, 50 * kFrameAudio, 80 * kFrameAudio), kAmplitude / 4);
+    EXPECT_GT(peakIn(capture, 50 * kFrameAudio, 80 * kFrameAudio), kAmplitude / 8);
 }
 
 TEST_F(SoundTest, FreeingASoundingSampleSilencesIt) {
@@ -218,7 +221,7 @@ TEST_F(SoundTest, FreeingASoundingSampleSilencesIt) {
     freeSample(other);
     const auto capture = endCapture();
 
-    EXPECT_GT(peakIn(capture, 4 * kFrameAudio, 12 * kFrameAudio), kAmplitude / 4);
+    EXPECT_GT(peakIn(capture, 4 * kFrameAudio, 12 * kFrameAudio), kAmplitude / 8);
     EXPECT_EQ(peakIn(capture, 12 * kFrameAudio + 2 * kBlock, 32 * kFrameAudio), 0);
 }
 

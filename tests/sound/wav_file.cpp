@@ -93,9 +93,10 @@ int64_t firstSoundFrame(const std::vector<int16_t>& stereo, int64_t from) {
     return -1;
 }
 
-int peakIn(const std::vector<int16_t>& stereo, int64_t from, int64_t to) {
+int peakIn(const std::vector<int16_t>& stereo, int64_t from, int64_t to, int channel) {
     int peak = 0;
     to = std::min<int64_t>(to, static_cast<int64_t>(stereo.size() / 2));
-    for (int64_t i = std::max<int64_t>(from, 0) * 2; i < to * 2; ++i) peak = std::max(peak, std::abs(int(stereo[i])));
+    for (int64_t i = std::max<int64_t>(from, 0) * 2; i < to * 2; ++i)
+        if (channel < 0 || i % 2 == channel) peak = std::max(peak, std::abs(int(stereo[i])));
     return peak;
 }

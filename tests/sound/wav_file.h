@@ -21,4 +21,5 @@ std::vector<int16_t> squareWave(int frames, int16_t amplitude);
 
 // Stereo capture analysis. Frame positions count stereo frames.
 int64_t firstSoundFrame(const std::vector<int16_t>& stereo, int64_t from = 0);
-int peakIn(const std::vector<int16_t>& stereo, int64_t from, int64_t to);
+// channel: 0 left, 1 right, -1 both.
+int peakIn(const std::vector<int16_t>& stereo, int64_t from, int64_t to, int channel = -1);
