@@ -27,9 +27,15 @@ void HeadlessBackend::vblank(const uint32_t* frame) {
 // Called once per vertical blank by the device, on the thread that waited for it.
 device::PadState HeadlessBackend::pad() { return timeline_.at(clock_.frames()); }
 
+bool HeadlessBackend::finishAudio() {
+    if (audio_.finish()) return true;
+    std::fprintf(stderr, "kokmelo: cannot write the audio capture %s\n", options_.audioCapture.c_str());
+    return false;
+}
+
 void HeadlessBackend::endRun() {
     std::fflush(stdout);
-    if (!audio_.finish()) failed_ = true;
+    if (!finishAudio()) failed_ = true;
     std::fprintf(stderr, "kokmelo: stopped after %llu frames\n", static_cast<unsigned long long>(clock_.frames()));
     std::fflush(stderr);
     // The game is parked in its vertical blank with nothing half-written; the process ends around it.

@@ -25,6 +25,8 @@ public:
     // Ends the run (the frame limit came): finishes the audio, says so and ends the process with the run's status.
     [[noreturn]] void endRun();
     bool failed() const { return failed_.load(); }
+    // Ends the run's audio and writes the capture; says so when it cannot.
+    bool finishAudio();
 
 private:
     const HostOptions& options_;

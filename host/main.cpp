@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
         if (!parsedScript) return usageError(options.inputScript + ": " + error);
         script = *parsedScript;
     }
+    if (!options.audioCapture.empty() && !std::ofstream(options.audioCapture, std::ios::binary))
+        return usageError("cannot write the audio capture " + options.audioCapture);
     if (!options.startTick) options.startTick = script.startTick;
     hostServices::setVersion(options.hostVersion);
 
@@ -95,7 +97,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kokmelo: %s\n", error.c_str());
         std::_Exit(status);
     }
-    const bool audioWritten = audio.finish();
+    const bool audioWritten = backend.finishAudio();
     device::setBackend(nullptr);
     return backend.failed() || !audioWritten ? 1 : 0;
 }

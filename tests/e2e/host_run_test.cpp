@@ -86,6 +86,7 @@ TEST(HostRun, UsageErrorsNameTheProblem) {
         {{"--headless", "--input", stage.write("bad.txt", "0 -\n3 CROSS 1\n")}, "line 2: expected FRAME BUTTONS"},
         {{"--headless", "--input", stage.file("none.txt")}, "cannot read the input script"},
         {{"--headless", "--frames"}, "--frames needs a value"},
+        {{"--headless", "--audio-capture", stage.file("no/such/folder.wav")}, "cannot write the audio capture"},
     };
     for (const Case& c : cases) {
         const KokmeloRun run = runKokmelo(stage, c.args);
