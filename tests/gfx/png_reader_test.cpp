@@ -147,8 +147,10 @@ TEST(PngReader, BrokenFilesFailWithoutHarm) {
     idat[6] ^= 0x55;
     const std::vector<uint8_t> notPng(200, 'x');
     // A text chunk after the header that claims 2 GiB: skipped, not allocated, and the file ends inside it.
-    std::vector<uint8_t> hugeText(good.begin(), good.begin() + 33);
-    hugeText.insert(hugeText.end(), {0x7F, 0xFF, 0xFF, 0xF0, 't', 'E', 'X', 't', 'a', 'b', 'c'});
+    const uint8_t hugeChunk[] = {0x7F, 0xFF, 0xFF, 0xF0, 't', 'E', 'X', 't', 'a', 'b', 'c'};
+    std::vector<uint8_t> hugeText(33 + sizeof hugeChunk);
+    std::copy(good.begin(), good.begin() + 33, hugeText.begin());
+    std::copy(std::begin(hugeChunk), std::end(hugeChunk), hugeText.begin() + 33);
     for (const auto& bytes : {damaged, notPng, hugeText}) {
         writeFileBytes(path, bytes);
         int result = 0;
