@@ -27,6 +27,17 @@ void HeadlessBackend::vblank(const uint32_t* frame) {
 // Called once per vertical blank by the device, on the thread that waited for it.
 device::PadState HeadlessBackend::pad() { return timeline_.at(clock_.frames()); }
 
+bool HeadlessBackend::finishRun() {
+    bool complete = finishAudio();
+    for (const ScreenshotRequest& shot : options_.screenshots) {
+        if (shot.frame <= clock_.frames()) continue;
+        std::fprintf(stderr, "kokmelo: the run ended before frame %llu; %s was not saved\n",
+                     static_cast<unsigned long long>(shot.frame), shot.path.c_str());
+        complete = false;
+    }
+    return complete && !failed_;
+}
+
 bool HeadlessBackend::finishAudio() {
     if (audio_.finish()) return true;
     std::fprintf(stderr, "kokmelo: cannot write the audio capture %s\n", options_.audioCapture.c_str());
@@ -35,9 +46,9 @@ bool HeadlessBackend::finishAudio() {
 
 void HeadlessBackend::endRun() {
     std::fflush(stdout);
-    if (!finishAudio()) failed_ = true;
+    const bool complete = finishRun();
     std::fprintf(stderr, "kokmelo: stopped after %llu frames\n", static_cast<unsigned long long>(clock_.frames()));
     std::fflush(stderr);
     // The game is parked in its vertical blank with nothing half-written; the process ends around it.
-    _exit(failed_ ? 1 : 0);
+    _exit(complete ? 0 : 1);
 }

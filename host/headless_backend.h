@@ -24,11 +24,12 @@ public:
 
     // Ends the run (the frame limit came): finishes the audio, says so and ends the process with the run's status.
     [[noreturn]] void endRun();
-    bool failed() const { return failed_.load(); }
-    // Ends the run's audio and writes the capture; says so when it cannot.
-    bool finishAudio();
+    // Ends the run: writes the audio capture and says what could not be saved. False when something was not.
+    bool finishRun();
 
 private:
+    bool finishAudio();
+
     const HostOptions& options_;
     PadTimeline timeline_;
     FrameClock clock_;

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kokmelo: %s\n", error.c_str());
         std::_Exit(status);
     }
-    const bool audioWritten = backend.finishAudio();
+    const bool complete = backend.finishRun();
     device::setBackend(nullptr);
-    return backend.failed() || !audioWritten ? 1 : 0;
+    return complete ? 0 : 1;
 }

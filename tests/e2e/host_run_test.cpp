@@ -75,6 +75,11 @@ TEST(HostRun, FrameLimitEndsTheRun) {
     const KokmeloRun run = runKokmelo(stage, {"--headless", "--frames", "30"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(linesWith(run.err, "stopped after 30 frames").size(), 1u) << run.err;
+
+    // A screenshot whose frame never comes is a run that did not do what it was asked.
+    const KokmeloRun early = runKokmelo(stage, {"--headless", "--frames", "30", "--screenshot", "31:late.png"});
+    EXPECT_EQ(early.status, 1) << early.err;
+    EXPECT_EQ(linesWith(early.err, "the run ended before frame 31").size(), 1u) << early.err;
 }
 
 TEST(HostRun, UsageErrorsNameTheProblem) {
