@@ -144,11 +144,8 @@ void runPending() {
 using namespace gu;
 
 void sceGuInit(void) {
+    sceGuTerm();
     Library& l = lib();
-    l.pending = {};
-    l.list = ListRecorder{};
-    l.sendable.clear();
-    l.sinks.clear();
     const bool displayOn = l.displayOn;
     l = Library{};
     l.displayOn = displayOn;
