@@ -1,0 +1,388 @@
+// The highscore lists and "highscore.dat": defaults, places, insertion byte for byte, odd files, display lines,
+// refusals, and saves that fail or are killed half way.
+#include "frontend/highscore.h"
+#include "frontend/highscore_internal.h"
+#include "gfx/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr int kClassic = 0, kColor = 1;
+
+struct Entry {
+    uint32_t score;
+    char name[4];
+    int32_t place;
+};
+using List = std::vector<Entry>;
+
+List defaultList(int gameType) {
+    const uint32_t classic[] = {10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000};
+    const uint32_t color[] = {50000, 45000, 40000, 35000, 30000, 25000, 20000, 15000, 10000, 5000};
+    List list;
+    for (int i = 0; i < 10; ++i) list.push_back({gameType == kClassic ? classic[i] : color[i], {'P', 'S', 'P', 0}, i + 1});
+    return list;
+}
+
+void putLittleEndian(Bytes& bytes, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// The file as it must be: CLASSIC's ten entries, then COLOR's, twelve little-endian bytes each.
+Bytes fileBytes(const List& classic, const List& color) {
+    Bytes bytes;
+    for (const List* list : {&classic, &color}) {
+        for (const Entry& e : *list) {
+            putLittleEndian(bytes, e.score);
+            bytes.insert(bytes.end(), e.name, e.name + 4);
+            putLittleEndian(bytes, static_cast<uint32_t>(e.place));
+        }
+    }
+    return bytes;
+}
+Bytes defaultBytes() { return fileBytes(defaultList(kClassic), defaultList(kColor)); }
+
+Bytes readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+void writeFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+std::string captured(const std::function<void()>& action) {
+    testing::internal::CaptureStdout();
+    action();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+HighscoreEntry newEntry(uint32_t score, const char* name, int place) {
+    HighscoreEntry entry{score, {}, place};
+    std::memcpy(entry.name, name, 4);
+    return entry;
+}
+
+// Runs body in a child process; true when it returned true. The child's standard output joins the parent's.
+bool inChild(const std::function<bool()>& body) {
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        bool ok = body();
+        std::fflush(stdout);
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Permissions bind everyone but the superuser: a test running as root drops to an ordinary user first.
+bool becomeOrdinaryUser() { return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); }
+
+class Highscore : public testing::Test {
+protected:
+    void SetUp() override {
+        resetHighscoreTable();
+        setHighscoreSaveHook(nullptr);
+    }
+    std::string path() const { return dir.file("highscore.dat"); }
+    std::string load() {
+        return captured([&] { loadHighscores(dir.path().c_str()); });
+    }
+    std::string insert(const HighscoreEntry& entry, int gameType) {
+        return captured([&] { insertHighscore(entry, gameType); });
+    }
+    // Files in the folder other than highscore.dat: what a save left behind.
+    std::vector<std::string> strayFiles() const {
+        std::vector<std::string> stray;
+        for (const auto& f : std::filesystem::directory_iterator(dir.path())) {
+            if (f.path().filename() != "highscore.dat") stray.push_back(f.path());
+        }
+        return stray;
+    }
+    std::vector<std::string> lines(int gameType) {
+        formatHighscoreLines(gameType);
+        std::vector<std::string> result;
+        for (int i = 0; i < kHighscoreEntries; ++i) result.push_back(highscoreLine(i));
+        return result;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(Highscore, FirstRunCreatesTheFileWithTheDefaults) {
+    EXPECT_EQ(load(), "");
+    EXPECT_EQ(readFile(path()), defaultBytes());
+    EXPECT_TRUE(strayFiles().empty());
+    EXPECT_EQ(lines(kClassic)[0], "10000  PSP");
+    EXPECT_EQ(lines(kClassic)[9], "01000  PSP");
+    EXPECT_EQ(lines(kColor)[0], "50000  PSP");
+    EXPECT_EQ(lines(kColor)[9], "05000  PSP");
+}
+
+TEST_F(Highscore, PlaceOfAScore) {
+    struct Case {
+        int gameType;
+        uint32_t score;
+        int place;
+    };
+    const Case cases[] = {
+        {kClassic, 1000, 0},  // equal to the last: misses the list
+        {kClassic, 1001, 10}, //
+        {kClassic, 10000, 2}, // equal to the first: goes below it
+        {kClassic, 10001, 1}, //
+        {kColor, 5000, 0},    //
+        {kColor, 45001, 2},   //
+        {kClassic, 0x80000000u, 1}, // compared unsigned
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(findHighscorePlace(c.score, c.gameType), c.place) << "score " << c.score << " type " << c.gameType;
+    }
+}
+
+TEST_F(Highscore, InsertionShiftsTheListAndRewritesTheFileByteForByte) {
+    struct Case {
+        int gameType;
+        uint32_t score;
+        int place;
+    };
+    const Case cases[] = {{kClassic, 10001, 1}, {kClassic, 1001, 10}, {kColor, 50001, 1}, {kColor, 5001, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.gameType << " place " << c.place);
+        resetHighscoreTable();
+        std::filesystem::remove(path());
+        load();
+        ASSERT_EQ(findHighscorePlace(c.score, c.gameType), c.place);
+        EXPECT_EQ(insert(newEntry(c.score, "NEW", c.place), c.gameType), "");
+
+        List lists[2] = {defaultList(kClassic), defaultList(kColor)};
+        List& changed = lists[c.gameType];
+        changed.insert(changed.begin() + (c.place - 1), Entry{c.score, {'N', 'E', 'W', 0}, c.place});
+        changed.pop_back();
+        // The other game type's half stays as it was.
+        EXPECT_EQ(readFile(path()), fileBytes(lists[kClassic], lists[kColor]));
+        EXPECT_STREQ(highscoreEntry(c.place, c.gameType).name, "NEW");
+        EXPECT_TRUE(strayFiles().empty());
+    }
+}
+
+TEST_F(Highscore, ALongerFileGivesItsFirstTableAndIsRewrittenWhole) {
+    List classic = defaultList(kClassic);
+    classic[0] = {77777, {'B', 'I', 'G', 0}, 1};
+    Bytes bytes = fileBytes(classic, defaultList(kColor));
+    bytes.resize(300, 0xEE);
+    writeFile(path(), bytes);
+
+    EXPECT_EQ(load(), "");
+    EXPECT_EQ(highscoreEntry(1, kClassic).score, 77777u);
+    EXPECT_EQ(insert(newEntry(1500, "NEW", 10), kClassic), "");
+    classic[9] = {1500, {'N', 'E', 'W', 0}, 10};
+    EXPECT_EQ(readFile(path()), fileBytes(classic, defaultList(kColor)));
+}
+
+TEST_F(Highscore, AShorterFileKeepsTheDefaultsAndIsLeftAlone) {
+    const Bytes shortFile(100, 0x11);
+    writeFile(path(), shortFile);
+
+    EXPECT_EQ(load(), "Wrong filesize for highscore.dat!! (0)\n");
+    EXPECT_EQ(readFile(path()), shortFile);
+    for (int type : {kClassic, kColor}) {
+        for (int place = 1; place <= 10; ++place) {
+            EXPECT_EQ(highscoreEntry(place, type).score, defaultList(type)[place - 1].score);
+            EXPECT_STREQ(highscoreEntry(place, type).name, "PSP");
+        }
+    }
+    // The next insertion rewrites it whole.
+    EXPECT_EQ(insert(newEntry(60000, "NEW", 1), kColor), "");
+    List color = defaultList(kColor);
+    color.insert(color.begin(), Entry{60000, {'N', 'E', 'W', 0}, 1});
+    color.pop_back();
+    EXPECT_EQ(readFile(path()), fileBytes(defaultList(kClassic), color));
+}
+
+TEST_F(Highscore, DisplayLinesAreCutToTheirTwelveBytes) {
+    List classic = defaultList(kClassic);
+    classic[0] = {999, {'A', 'B', 'C', 0}, 1};
+    classic[1] = {123456, {'A', 'B', 'C', 0}, 2};
+    classic[2] = {12345, {'W', 'X', 'Y', 'Z'}, 3}; // no NUL in its four bytes
+    classic[3] = {123456, {'W', 'X', 'Y', 'Z'}, 4};
+    classic[9] = {1234567, {'W', 'X', 'Y', 'Z'}, 10}; // the last line: nothing lies behind its buffer
+    writeFile(path(), fileBytes(classic, defaultList(kColor)));
+    ASSERT_EQ(load(), "");
+
+    const std::vector<std::string> shown = lines(kClassic);
+    EXPECT_EQ(shown[0], "00999  ABC");
+    EXPECT_EQ(shown[1], "123456  ABC");
+    EXPECT_EQ(shown[2], "12345  WXYZ");
+    EXPECT_EQ(shown[3], "123456  WXY");
+    EXPECT_EQ(shown[9], "1234567  WX");
+}
+
+std::string directoryOfLength(const std::string& base, std::size_t length) {
+    std::string path = base;
+    while (path.size() < length) path += "/" + std::string(std::min<std::size_t>(length - path.size() - 1, 200), 'd');
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+TEST_F(Highscore, TheLongestDataDirectoryThatFitsThe1024BytePathWorks) {
+    // "/highscore.dat" and the NUL take 15 of the 1024 bytes.
+    const std::string longest = directoryOfLength(dir.path(), 1009);
+    testing::internal::CaptureStdout();
+    loadHighscores(longest.c_str());
+    insertHighscore(newEntry(10001, "NEW", 1), kClassic);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(readFile(longest + "/highscore.dat").size(), 240u);
+}
+
+TEST_F(Highscore, ATooLongDataDirectoryIsRefusedAndNothingIsSaved) {
+    const std::string tooLong = directoryOfLength(dir.path(), 1010);
+    const std::string loadMessage = captured([&] { loadHighscores(tooLong.c_str()); });
+    EXPECT_EQ(loadMessage.rfind("Data directory too long for highscore.dat!!", 0), 0u) << loadMessage;
+    EXPECT_EQ(highscoreEntry(1, kClassic).score, 10000u);
+
+    EXPECT_EQ(insert(newEntry(10001, "NEW", 1), kClassic),
+              "No path for highscore.dat!! The new entry stays in memory only.\n");
+    EXPECT_EQ(highscoreEntry(1, kClassic).score, 10001u);
+    EXPECT_FALSE(std::filesystem::exists(tooLong + "/highscore.dat"));
+}
+
+TEST_F(Highscore, FilesAndFoldersThatCannotBeWrittenStayAsTheyAre) {
+    struct Case {
+        const char* what;
+        mode_t folderMode, fileMode;
+        bool insertion; // else a load
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unreadable file at load", 0777, 0200, false, "Couldn't open or create highscore.dat!!!\n"},
+        {"read-only folder", 0555, 0666, true, "Couldn't write highscore.dat!!!\n"},
+        {"read-only file", 0777, 0444, true, "Couldn't write highscore.dat!!!\n"},
+    };
+    List classic = defaultList(kClassic);
+    classic[0] = {77777, {'O', 'L', 'D', 0}, 1};
+    const Bytes old = fileBytes(classic, defaultList(kColor));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetHighscoreTable();
+        writeFile(path(), old);
+        load();
+        chmod(path().c_str(), c.fileMode);
+        chmod(dir.path().c_str(), c.folderMode);
+
+        const std::string output = captured([&] {
+            EXPECT_TRUE(inChild([&] {
+                if (!becomeOrdinaryUser()) return false;
+                if (!c.insertion) {
+                    resetHighscoreTable();
+                    loadHighscores(dir.path().c_str());
+                    return highscoreEntry(1, kClassic).score == 10000; // the defaults
+                }
+                // The table and its path come from the load before the fork.
+                insertHighscore(newEntry(20000, "NEW", 1), kClassic);
+                return highscoreEntry(1, kClassic).score == 20000; // kept in memory
+            }));
+        });
+        chmod(dir.path().c_str(), 0700);
+        chmod(path().c_str(), 0600);
+        EXPECT_EQ(output, c.message);
+        EXPECT_EQ(readFile(path()), old);
+        EXPECT_TRUE(strayFiles().empty());
+    }
+}
+
+TEST_F(Highscore, AFailedWriteLeavesTheOldFileWhole) {
+    // A file size limit of 100 bytes stands in for a full disk.
+    auto withFullDisk = [](const std::function<bool()>& body) {
+        return [body] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{100, 100};
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0 && body();
+        };
+    };
+    // Saving an entry: the old table stays on the disk, the new one in memory.
+    load();
+    const Bytes old = readFile(path());
+    const std::string saveOutput = captured([&] {
+        EXPECT_TRUE(inChild(withFullDisk([] {
+            insertHighscore(newEntry(20000, "NEW", 1), kClassic);
+            return highscoreEntry(1, kClassic).score == 20000;
+        })));
+    });
+    EXPECT_EQ(saveOutput, "Couldn't write highscore.dat!!\n");
+    EXPECT_EQ(readFile(path()), old);
+    EXPECT_TRUE(strayFiles().empty());
+
+    // Filling a new file with the defaults: it stays empty, and the next run fills it.
+    std::filesystem::remove(path());
+    const std::string loadOutput = captured([&] {
+        EXPECT_TRUE(inChild(withFullDisk([this] {
+            loadHighscores(dir.path().c_str());
+            return highscoreEntry(1, kClassic).score == 10000;
+        })));
+    });
+    EXPECT_EQ(loadOutput, "Couldn't write highscore.dat!!\n");
+    EXPECT_EQ(readFile(path()).size(), 0u);
+    EXPECT_TRUE(strayFiles().empty());
+    EXPECT_EQ(load(), "");
+    EXPECT_EQ(readFile(path()), defaultBytes());
+}
+
+TEST_F(Highscore, ASaveKilledBeforeTheRenameLeavesTheOldTable) {
+    load();
+    const Bytes old = readFile(path());
+
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        // Stops once the new table lies flushed in its own file, for the parent to kill.
+        setHighscoreSaveHook([] { raise(SIGSTOP); });
+        insertHighscore(newEntry(20000, "NEW", 1), kClassic);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, WUNTRACED);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    List classic = defaultList(kClassic);
+    classic.insert(classic.begin(), Entry{20000, {'N', 'E', 'W', 0}, 1});
+    classic.pop_back();
+    const std::vector<std::string> stray = strayFiles();
+    ASSERT_EQ(stray.size(), 1u);
+    EXPECT_EQ(readFile(stray[0]), fileBytes(classic, defaultList(kColor)));
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(readFile(path()), old);
+
+    // The next run reads the old table and saves past the leftover file.
+    resetHighscoreTable();
+    EXPECT_EQ(load(), "");
+    EXPECT_EQ(highscoreEntry(1, kClassic).score, 10000u);
+    EXPECT_EQ(insert(newEntry(30000, "TWO", 1), kClassic), "");
+    classic = defaultList(kClassic);
+    classic.insert(classic.begin(), Entry{30000, {'T', 'W', 'O', 0}, 1});
+    classic.pop_back();
+    EXPECT_EQ(readFile(path()), fileBytes(classic, defaultList(kColor)));
+    EXPECT_EQ(strayFiles(), stray);
+}
+
+} // namespace
