@@ -82,8 +82,7 @@ void readHighscoreFile(const char* dataDirectory, unsigned char* table) {
     int length = std::snprintf(highscorePath, sizeof highscorePath, "%s%s", dataDirectory, kFileName);
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof highscorePath) {
         highscorePath[0] = '\0';
-        std::printf("Data directory too long for highscore.dat!! (%d characters) The highscores will not be saved.\n",
-                    length);
+        std::printf("Data directory too long for highscore.dat!! The highscores will not be saved.\n");
         return;
     }
     // "a+" creates a missing file (empty) and refuses one that cannot be both read and written; it never truncates.

@@ -37,7 +37,8 @@ List defaultList(int gameType) {
     const uint32_t classic[] = {10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000};
     const uint32_t color[] = {50000, 45000, 40000, 35000, 30000, 25000, 20000, 15000, 10000, 5000};
     List list;
-    for (int i = 0; i < 10; ++i) list.push_back({gameType == kClassic ? classic[i] : color[i], {'P', 'S', 'P', 0}, i + 1});
+    const uint32_t* scores = gameType == kClassic ? classic : color;
+    for (int i = 0; i < 10; ++i) list.push_back({scores[i], {'P', 'S', 'P', 0}, i + 1});
     return list;
 }
 
@@ -58,6 +59,13 @@ Bytes fileBytes(const List& classic, const List& color) {
     return bytes;
 }
 Bytes defaultBytes() { return fileBytes(defaultList(kClassic), defaultList(kColor)); }
+
+// The list after a new entry took its place: those below move down one, the last falls off.
+List withEntry(List list, const Entry& entry) {
+    list.insert(list.begin() + (entry.place - 1), entry);
+    list.pop_back();
+    return list;
+}
 
 Bytes readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -174,9 +182,7 @@ TEST_F(Highscore, InsertionShiftsTheListAndRewritesTheFileByteForByte) {
         EXPECT_EQ(insert(newEntry(c.score, "NEW", c.place), c.gameType), "");
 
         List lists[2] = {defaultList(kClassic), defaultList(kColor)};
-        List& changed = lists[c.gameType];
-        changed.insert(changed.begin() + (c.place - 1), Entry{c.score, {'N', 'E', 'W', 0}, c.place});
-        changed.pop_back();
+        lists[c.gameType] = withEntry(lists[c.gameType], {c.score, {'N', 'E', 'W', 0}, c.place});
         // The other game type's half stays as it was.
         EXPECT_EQ(readFile(path()), fileBytes(lists[kClassic], lists[kColor]));
         EXPECT_STREQ(highscoreEntry(c.place, c.gameType).name, "NEW");
@@ -212,9 +218,7 @@ TEST_F(Highscore, AShorterFileKeepsTheDefaultsAndIsLeftAlone) {
     }
     // The next insertion rewrites it whole.
     EXPECT_EQ(insert(newEntry(60000, "NEW", 1), kColor), "");
-    List color = defaultList(kColor);
-    color.insert(color.begin(), Entry{60000, {'N', 'E', 'W', 0}, 1});
-    color.pop_back();
+    const List color = withEntry(defaultList(kColor), {60000, {'N', 'E', 'W', 0}, 1});
     EXPECT_EQ(readFile(path()), fileBytes(defaultList(kClassic), color));
 }
 
@@ -246,18 +250,18 @@ std::string directoryOfLength(const std::string& base, std::size_t length) {
 TEST_F(Highscore, TheLongestDataDirectoryThatFitsThe1024BytePathWorks) {
     // "/highscore.dat" and the NUL take 15 of the 1024 bytes.
     const std::string longest = directoryOfLength(dir.path(), 1009);
-    testing::internal::CaptureStdout();
-    loadHighscores(longest.c_str());
-    insertHighscore(newEntry(10001, "NEW", 1), kClassic);
-    std::fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(captured([&] {
+                  loadHighscores(longest.c_str());
+                  insertHighscore(newEntry(10001, "NEW", 1), kClassic);
+              }),
+              "");
     EXPECT_EQ(readFile(longest + "/highscore.dat").size(), 240u);
 }
 
 TEST_F(Highscore, ATooLongDataDirectoryIsRefusedAndNothingIsSaved) {
     const std::string tooLong = directoryOfLength(dir.path(), 1010);
     const std::string loadMessage = captured([&] { loadHighscores(tooLong.c_str()); });
-    EXPECT_EQ(loadMessage.rfind("Data directory too long for highscore.dat!!", 0), 0u) << loadMessage;
+    EXPECT_EQ(loadMessage, "Data directory too long for highscore.dat!! The highscores will not be saved.\n");
     EXPECT_EQ(highscoreEntry(1, kClassic).score, 10000u);
 
     EXPECT_EQ(insert(newEntry(10001, "NEW", 1), kClassic),
@@ -362,15 +366,15 @@ TEST_F(Highscore, ASaveKilledBeforeTheRenameLeavesTheOldTable) {
     int status = 0;
     waitpid(pid, &status, WUNTRACED);
     ASSERT_TRUE(WIFSTOPPED(status));
-    List classic = defaultList(kClassic);
-    classic.insert(classic.begin(), Entry{20000, {'N', 'E', 'W', 0}, 1});
-    classic.pop_back();
     const std::vector<std::string> stray = strayFiles();
-    ASSERT_EQ(stray.size(), 1u);
-    EXPECT_EQ(readFile(stray[0]), fileBytes(classic, defaultList(kColor)));
+    const Bytes halfSaved = stray.size() == 1 ? readFile(stray[0]) : Bytes{};
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
+    // The new table lay whole beside the old file, which the kill left as it was.
+    const List classic = withEntry(defaultList(kClassic), {20000, {'N', 'E', 'W', 0}, 1});
+    ASSERT_EQ(stray.size(), 1u);
+    EXPECT_EQ(halfSaved, fileBytes(classic, defaultList(kColor)));
     EXPECT_EQ(readFile(path()), old);
 
     // The next run reads the old table and saves past the leftover file.
@@ -378,10 +382,8 @@ TEST_F(Highscore, ASaveKilledBeforeTheRenameLeavesTheOldTable) {
     EXPECT_EQ(load(), "");
     EXPECT_EQ(highscoreEntry(1, kClassic).score, 10000u);
     EXPECT_EQ(insert(newEntry(30000, "TWO", 1), kClassic), "");
-    classic = defaultList(kClassic);
-    classic.insert(classic.begin(), Entry{30000, {'T', 'W', 'O', 0}, 1});
-    classic.pop_back();
-    EXPECT_EQ(readFile(path()), fileBytes(classic, defaultList(kColor)));
+    const List afterNextRun = withEntry(defaultList(kClassic), {30000, {'T', 'W', 'O', 0}, 1});
+    EXPECT_EQ(readFile(path()), fileBytes(afterNextRun, defaultList(kColor)));
     EXPECT_EQ(strayFiles(), stray);
 }
 
