@@ -23,8 +23,8 @@ void (*saveHook)() = nullptr;
 
 enum class SaveResult { saved, cannotOpen, cannotWrite };
 
-// The old file could be opened for writing (or does not exist yet). A read-only highscore.dat, or something that is
-// not a plain file, is refused just as a program that opened it for writing would be refused, rather than replaced.
+// The old file could be opened for writing (or does not exist yet). A read-only highscore.dat, or a folder of that
+// name, is refused as opening it for writing would be refused, rather than replaced behind its owner's back.
 bool mayReplaceFile() {
     int fd = open(highscorePath, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT;
