@@ -109,7 +109,8 @@ int TextureCache::loadPngImage(const char* path, void* pixels, size_t capacity) 
 int TextureCache::readPngSize(const char* path, uint32_t& width, uint32_t& height) {
     png_uint_32 w = 0;
     png_uint_32 h = 0;
-    const int result = readPngFile(path, [&](png_structp png, png_infop info) { return readPngHeader(png, info, w, h); });
+    const int result =
+        readPngFile(path, [&](png_structp png, png_infop info) { return readPngHeader(png, info, w, h); });
     width = result == 0 ? w : 0;
     height = result == 0 ? h : 0;
     return result;

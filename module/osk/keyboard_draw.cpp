@@ -18,8 +18,8 @@ static_assert(sizeof(SpriteVertex) == 24);
 
 constexpr uint32_t kOpaque = 0xFFFFFFFF;
 constexpr uint32_t kHalfTransparent = 0x80FFFFFF;
-constexpr int kCellTexels = 64;      // a highlighted cell in its image
-constexpr int kCellSpacing = 43;     // from one cell to the next on screen; the highlighted cells overlap
+constexpr int kCellTexels = 64;  // a highlighted cell in its image
+constexpr int kCellSpacing = 43; // from one cell to the next on screen; the highlighted cells overlap
 
 // Draws the part (u, v, w x h texels) of image at (x, y), 1:1, setting the GU state it needs and leaving it off.
 void drawImagePart(const KeyboardImage& image, int u, int v, int w, int h, int x, int y, uint32_t colour) {

@@ -54,7 +54,8 @@ bool loadImage(const char* path, KeyboardImage& image) {
     if (!pixels) return false;
     // The texels beside and below the image stay transparent.
     std::memset(pixels, 0, textureBytes);
-    for (uint32_t y = 0; y < height; ++y) std::memcpy(pixels + size_t(y) * textureWidth, &decoded[y * rowBytes], rowBytes);
+    for (uint32_t y = 0; y < height; ++y)
+        std::memcpy(pixels + size_t(y) * textureWidth, &decoded[y * rowBytes], rowBytes);
 
     image = KeyboardImage{int(textureWidth), int(textureHeight), int(width), int(height), pixels};
     return true;

@@ -37,7 +37,9 @@ protected:
     }
 };
 
-uint32_t texelAt(int x, int y, uint32_t salt) { return 0xFF000000u | uint32_t(x * 2) | uint32_t(y * 4) << 8 | salt << 16; }
+uint32_t texelAt(int x, int y, uint32_t salt) {
+    return 0xFF000000u | uint32_t(x * 2) | uint32_t(y * 4) << 8 | salt << 16;
+}
 
 TEST_F(MainMemoryTexture, HeapTexelsAreReadWhereTheyLieAndAnewInEveryList) {
     // 128 x 64 texels on the heap, as a 100 x 60 image gets them.
@@ -48,8 +50,8 @@ TEST_F(MainMemoryTexture, HeapTexelsAreReadWhereTheyLieAndAnewInEveryList) {
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 128; ++x) texels[y * 128 + x] = texelAt(x, y, salt);
         fillPixels(0);
-        drawTexture(texels, 128, 64, 0, 0, 100, 60, 10, 20, 110, 80);          // 1:1
-        drawTexture(texels, 128, 64, 0, 0, 100, 60, 200, 100, 400, 220);       // twice the size
+        drawTexture(texels, 128, 64, 0, 0, 100, 60, 10, 20, 110, 80);    // 1:1
+        drawTexture(texels, 128, 64, 0, 0, 100, 60, 200, 100, 400, 220); // twice the size
         for (int y = 0; y < 60; y += 7) {
             for (int x = 0; x < 100; x += 9) {
                 ASSERT_EQ(pixel(10 + x, 20 + y) & 0xFFFFFF, texelAt(x, y, salt) & 0xFFFFFF) << x << "," << y;

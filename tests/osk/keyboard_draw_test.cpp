@@ -23,9 +23,11 @@ uint32_t cellColour(int column, int row) { return 0x00000080u | uint32_t(row * 3
 PngPicture highlightPicture() {
     PngPicture p = solidPicture(192, 192, 0);
     for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 192; ++x)
+        for (int x = 0; x < 192; ++x) {
+            const uint32_t colour = cellColour(x / 64, y / 64);
             for (int channel = 0; channel < 4; ++channel)
-                p.samples[(size_t(y) * 192 + x) * 4 + channel] = (cellColour(x / 64, y / 64) >> (24 - 8 * channel)) & 0xFF;
+                p.samples[(size_t(y) * 192 + x) * 4 + channel] = (colour >> (24 - 8 * channel)) & 0xFF;
+        }
     return p;
 }
 

@@ -27,6 +27,7 @@ PngPicture solidPicture(int width, int height, uint32_t rgba) {
     p.height = height;
     p.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
     for (int i = 0; i < width * height; ++i)
-        for (int channel = 0; channel < 4; ++channel) p.samples.push_back(uint16_t((rgba >> (24 - 8 * channel)) & 0xFF));
+        for (int channel = 0; channel < 4; ++channel)
+            p.samples.push_back(uint16_t((rgba >> (24 - 8 * channel)) & 0xFF));
     return p;
 }

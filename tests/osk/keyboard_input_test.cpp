@@ -24,7 +24,9 @@ struct Case {
 
 TEST(KeyboardInput, SamplesGiveKeys) {
     const Case cases[] = {
-        {"stick x thresholds", {{kS, 84}, {0}, {kS, 85}, {0}, {kS, 170}, {0}, {kS, 171}}, {'j', 0, 'm', 0, 'm', 0, 'o'}},
+        {"stick x thresholds",
+         {{kS, 84}, {0}, {kS, 85}, {0}, {kS, 170}, {0}, {kS, 171}},
+         {'j', 0, 'm', 0, 'm', 0, 'o'}},
         {"stick y thresholds",
          {{kS, 128, 84}, {0}, {kS, 128, 85}, {0}, {kS, 128, 170}, {0}, {kS, 128, 171}},
          {'d', 0, 'm', 0, 'm', 0, 'u'}},
@@ -32,7 +34,9 @@ TEST(KeyboardInput, SamplesGiveKeys) {
          {{kT, 0, 0}, {0}, {kS, 0, 0}, {0}, {kX, 0, 0}, {0}, {kO, 0, 0}, {0}, {kT | kO, 0, 0}, {0}, {kS | kX, 0, 0}},
          {',', 0, 'a', 0, 'b', 0, 'c', 0, ',', 0, 'a'}},
         {"R held gives the capitals", {{kR | kS, 0, 0}}, {'A'}},
-        {"R alone gives nothing and blocks nothing", {{kR}, {kR | kS, 0, 0}, {kR}, {kR | kX, 255, 0}}, {0, 'A', 0, 'H'}},
+        {"R alone gives nothing and blocks nothing",
+         {{kR}, {kR | kS, 0, 0}, {kR}, {kR | kX, 255, 0}},
+         {0, 'A', 0, 'H'}},
         {"a held key types once", {{kX, 0, 0}, {kX, 0, 0}, {kX, 0, 0}, {0}, {kX, 0, 0}}, {'b', 0, 0, 0, 'b'}},
         {"Cross while Down is held", {{PSP_CTRL_DOWN}, {PSP_CTRL_DOWN | kX, 0, 0}, {0}, {kX, 0, 0}}, {10, 0, 0, 'b'}},
         {"L switches once a press",
@@ -46,7 +50,9 @@ TEST(KeyboardInput, SamplesGiveKeys) {
          {{kL}, {0}, {kT, 0, 0}, {0}, {kS, 0, 0}, {0}, {kX, 0, 0}, {0}, {kO, 0, 0}, {0},
           {kX, 255, 255}, {0}, {kO, 255, 255}, {0}, {kO, 128, 0}, {0}, {kS}},
          {0, 0, 0, 0, 0, 0, 0, 0, '1', 0, '0', 0, '9', 0, '2', 0, 0}},
-        {"symbols page", {{kL}, {0}, {kR | kO, 128, 0}, {0}, {kR | kS}, {0}, {kR | kS, 255, 128}}, {0, 0, '>', 0, 0, 0, '\\'}},
+        {"symbols page",
+         {{kL}, {0}, {kR | kO, 128, 0}, {0}, {kR | kS}, {0}, {kR | kS, 255, 128}},
+         {0, 0, '>', 0, 0, 0, '\\'}},
         {"pad and system buttons",
          {{PSP_CTRL_DOWN}, {0}, {PSP_CTRL_UP}, {0}, {PSP_CTRL_LEFT}, {0}, {PSP_CTRL_RIGHT}, {0}, {PSP_CTRL_SELECT},
           {0}, {PSP_CTRL_START}, {0}, {PSP_CTRL_UP | PSP_CTRL_DOWN}, {0}, {kL | PSP_CTRL_DOWN}},
