@@ -62,9 +62,17 @@ bool decodePng(png_structp png, png_infop info, png_bytep out, size_t capacity) 
     return true;
 }
 
-} // namespace
+// Reads the header only, for a caller that sizes its buffer from it.
+bool readPngHeader(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    width = png_get_image_width(png, info);
+    height = png_get_image_height(png, info);
+    return true;
+}
 
-int TextureCache::loadPngImage(const char* path, void* pixels, size_t capacity) {
+// Opens the file and sets a decoder up on it; read runs on them, and both are released whichever way it returns.
+template <typename Read> int readPngFile(const char* path, Read read) {
     FILE* file = std::fopen(path, "rb");
     if (!file) return -1;
 
@@ -83,9 +91,27 @@ int TextureCache::loadPngImage(const char* path, void* pixels, size_t capacity) 
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
 
-    const bool decoded = decodePng(png, info, static_cast<png_bytep>(pixels), capacity);
+    const bool done = read(png, info);
 
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(file);
-    return decoded ? 0 : -1;
+    return done ? 0 : -1;
+}
+
+} // namespace
+
+int TextureCache::loadPngImage(const char* path, void* pixels, size_t capacity) {
+    return readPngFile(path, [&](png_structp png, png_infop info) {
+        return decodePng(png, info, static_cast<png_bytep>(pixels), capacity);
+    });
+}
+
+int TextureCache::readPngSize(const char* path, uint32_t& width, uint32_t& height) {
+    png_uint_32 w = 0;
+    png_uint_32 h = 0;
+    const int result =
+        readPngFile(path, [&](png_structp png, png_infop info) { return readPngHeader(png, info, w, h); });
+    width = result == 0 ? w : 0;
+    height = result == 0 ? h : 0;
+    return result;
 }

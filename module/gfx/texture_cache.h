@@ -55,6 +55,9 @@ public:
     // not fit the buffer. A PNG becomes 4 bytes a pixel, red, green, blue, alpha, rows top to bottom.
     static int loadPngImage(const char* path, void* pixels, size_t capacity);
     static int loadRawImage(const char* path, void* pixels, size_t capacity);
+    // A PNG's width and height from its header, for sizing the buffer loadPngImage fills; 0, or -1 (sizes 0) when
+    // the file cannot be opened or its header read.
+    static int readPngSize(const char* path, uint32_t& width, uint32_t& height);
 
 private:
     std::list<TextureEntry> entries;

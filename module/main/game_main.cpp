@@ -2,6 +2,7 @@
 
 #include "frontend/intro.h"
 #include "frontend/menu.h"
+#include "game/play_screen.h"
 #include "gfx/vram_allocator.h"
 #include "platform/input_reader.h"
 #include "platform/sound.h"
@@ -102,6 +103,8 @@ int gameMain() {
     }
 
     unloadMenu();
+    // Debris of the last game may still be flying when the player leaves.
+    freeAllDebris();
     shutdownSound();
     std::free(dataDirectory);
     sceGuTerm();

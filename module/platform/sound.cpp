@@ -122,3 +122,12 @@ void playSample(SAMPLE* sample) {
 }
 
 void freeSample(SAMPLE* sample) { Sample_Free(sample); }
+
+void setSoundOutput(bool on) {
+    // The library's switches reach into its driver, which is there only while the library runs.
+    if (!sound.libraryRunning) return;
+    if (on)
+        MikMod_EnableOutput();
+    else
+        MikMod_DisableOutput();
+}

@@ -1,8 +1,5 @@
 // The sound system: libmikmod's software mixer, a thread that keeps its output fed, and the sample operations of the
 // games. Results: 1 for success, 2 or 4 for failures; callers test against 1 only.
-//
-// While a game is paused the play screen silences everything with the library's MikMod_DisableOutput() and brings
-// it back with MikMod_EnableOutput(); the sound thread goes on meanwhile.
 #pragma once
 #include <mikmod.h>
 
@@ -18,3 +15,6 @@ int loadSample(const char* path, SAMPLE*& sample);
 void playSample(SAMPLE* sample);
 // Releases the sample; none is accepted.
 void freeSample(SAMPLE* sample);
+// Switches the library's output off (every voice falls silent) and on again, as the play screen does while a game
+// is paused; the sound thread goes on meanwhile. Nothing happens when the library is not running.
+void setSoundOutput(bool on);

@@ -1,0 +1,48 @@
+// The game-over screen: SORRY when the score misses the list, WELL DONE and the name entry when it reaches it.
+#include "game/game_over.h"
+
+#include "frontend/text.h"
+#include "osk/keyboard.h"
+
+#include "pspctrl.h"
+
+namespace {
+constexpr int kKeyboardX = 165;
+constexpr int kKeyboardY = 82;
+
+bool sorryScreen(ButtonMask buttons) {
+    drawGameText("SORRY", 200, 82);
+    drawGameText("YOU NEED MORE", 136, 122);
+    drawGameText("PRACTICE TO", 152, 142);
+    drawGameText("REACH THE", 168, 162);
+    drawGameText("HIGHSCORE", 168, 182);
+    return (buttons & PSP_CTRL_CROSS) != 0;
+}
+
+// The name is typed on the analogue stick and the face buttons, read straight from the controller.
+int readNameKey() {
+    SceCtrlData sample{0, 0, 128, 128, {}};
+    sceCtrlReadBufferPositive(&sample, 1);
+    return readKeyboardKey(sample);
+}
+} // namespace
+
+bool gameOverStep(int32_t gameType, uint32_t score, int32_t place, ButtonMask buttons, NameEntry& nameEntry) {
+    rememberNameEntry(gameType, nameEntry);
+    if (place == 0) return sorryScreen(buttons);
+
+    drawGameText("WELL DONE", 168, 22);
+    drawGameText("YOU MADE IT TO", 128, 42);
+    drawGameText("THE HIGHSCORE", 136, 62);
+    if (startNameEntry(nameEntry, score, place)) {
+        loadKeyboard();
+        moveKeyboard(kKeyboardX, kKeyboardY);
+    }
+    const int key = readNameKey();
+    // The name as it stood before this frame's key.
+    drawGameText(nameEntry.entry.name, 216, 242);
+    drawKeyboard();
+    if (!typeNameKey(nameEntry, key, gameType)) return false;
+    closeKeyboard();
+    return true;
+}

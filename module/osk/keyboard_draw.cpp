@@ -1,0 +1,60 @@
+// The keyboard on screen: the page's whole keyboard, and over it the selected cell in its highlighted look. The
+// images are drawn straight from main memory.
+#include "osk/keyboard.h"
+#include "osk/keyboard_state.h"
+
+#include "pspgu.h"
+
+#include <cstdint>
+
+namespace {
+// Two of these make a sprite: top-left and bottom-right corner.
+struct SpriteVertex {
+    float u, v;
+    uint32_t colour;
+    float x, y, z;
+};
+static_assert(sizeof(SpriteVertex) == 24);
+
+constexpr uint32_t kOpaque = 0xFFFFFFFF;
+constexpr uint32_t kHalfTransparent = 0x80FFFFFF;
+constexpr int kCellTexels = 64;  // a highlighted cell in its image
+constexpr int kCellSpacing = 43; // from one cell to the next on screen; the highlighted cells overlap
+
+// Draws the part (u, v, w x h texels) of image at (x, y), 1:1, setting the GU state it needs and leaving it off.
+void drawImagePart(const KeyboardImage& image, int u, int v, int w, int h, int x, int y, uint32_t colour) {
+    sceGuEnable(GU_TEXTURE_2D);
+    sceGuAlphaFunc(GU_GREATER, 0, 0xFF);
+    sceGuEnable(GU_ALPHA_TEST);
+    sceGuTexEnvColor(0xFF000000);
+    sceGuBlendFunc(GU_ADD, GU_SRC_ALPHA, GU_ONE_MINUS_SRC_ALPHA, 0, 0);
+    sceGuEnable(GU_BLEND);
+    sceGuTexMode(GU_PSM_8888, 0, 0, 0);
+    sceGuTexImage(0, image.textureWidth, image.textureHeight, image.textureWidth, image.pixels);
+    sceGuTexFunc(GU_TFX_MODULATE, GU_TCC_RGBA);
+    auto* vertices = static_cast<SpriteVertex*>(sceGuGetMemory(2 * sizeof(SpriteVertex)));
+    if (vertices) {
+        vertices[0] = {float(u), float(v), colour, float(x), float(y), 0.0f};
+        vertices[1] = {float(u + w), float(v + h), colour, float(x + w), float(y + h), 0.0f};
+        sceGuDrawArray(GU_SPRITES, GU_TEXTURE_32BITF | GU_COLOR_8888 | GU_VERTEX_32BITF | GU_TRANSFORM_2D, 2,
+                       nullptr, vertices);
+    }
+    sceGuDisable(GU_BLEND);
+    sceGuDisable(GU_ALPHA_TEST);
+    sceGuDisable(GU_TEXTURE_2D);
+}
+} // namespace
+
+void drawKeyboard() {
+    const KeyboardState& keyboard = keyboardState();
+    if (!keyboard.loaded) return;
+    const int page = keyboardPage(keyboard);
+    const KeyboardImage& keys = keyboard.images[page * 2];
+    const KeyboardImage& highlight = keyboard.images[page * 2 + 1];
+    // The keyboard is seen through while the stick points away from the centre cell.
+    const bool centre = keyboard.column == 1 && keyboard.row == 1;
+    drawImagePart(keys, 0, 0, keys.imageWidth, keys.imageHeight, keyboard.x, keyboard.y,
+                  centre ? kOpaque : kHalfTransparent);
+    drawImagePart(highlight, kCellTexels * keyboard.column, kCellTexels * keyboard.row, kCellTexels, kCellTexels,
+                  keyboard.x + kCellSpacing * keyboard.column, keyboard.y + kCellSpacing * keyboard.row, kOpaque);
+}
