@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kClassicGameType = 0;
-
 enum ClassicSample { SampleBrickDrop, SampleNewLevel, SampleLines, kClassicSampleCount };
 const char* const kSampleNames[kClassicSampleCount] = {"brick_drop.wav", "new_level.wav", "lines.wav"};
 SAMPLE* samples[kClassicSampleCount] = {};

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kClassicGameType = 0;
 constexpr int kFrameSeconds = 60; // frames per second
 constexpr int kLevelFrames = 3600; // a level lasts one minute of play
 constexpr int kDropStepFrames = 2; // a drop moves the piece one row every second frame

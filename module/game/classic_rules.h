@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+constexpr int kClassicGameType = 0; // in the highscore table and the name entry
 constexpr int kWellFirstColumn = 4;
 constexpr int kWellColumns = 14;
 constexpr int kWellRows = 16;
