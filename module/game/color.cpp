@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kColorGameType = 1;
 constexpr int kBallFrameTexture = 14;
 constexpr int kCursorTexture = 15;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kColorGameType = 1;
 constexpr int kLevelFrames = 3600;
 constexpr int kMaxLevel = 10;
 constexpr int kFramesPerSecond = 60;

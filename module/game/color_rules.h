@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+// COLOR's place among the game types (its half of the highscore table, its name entry).
+constexpr int kColorGameType = 1;
 // The board lies in grid columns 4 to 10 and rows 0 to 7; board column b is grid column b + 4.
 constexpr int kBoardColumns = 7;
 constexpr int kBoardRows = 8;
