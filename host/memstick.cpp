@@ -1,13 +1,11 @@
 #include "memstick.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -137,11 +135,5 @@ std::optional<fs::path> prepareMemstick(const fs::path& folder, const GameFiles&
         error = failure(folder, "writing in " + data.string(), ec);
         return std::nullopt;
     }
-    const fs::path module = folder / files.module.filename();
-    if (!fs::exists(module)) {
-        error = "the game's folder " + folder.string() + " has no module file " + module.filename().string() +
-                "; remove what lies there in its place so the game can link its own";
-        return std::nullopt;
-    }
-    return module;
+    return folder / files.module.filename();
 }

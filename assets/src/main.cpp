@@ -1,7 +1,8 @@
 // kokmelo_assetgen: paints every texture and keyboard image and synthesises every sample of the game, and
-// writes them into the staged folder together with a contact sheet for review; given --icons DIR and
-// --icon-sizes N,N,..., it also paints the desktop icon into DIR/NxN/apps/kokmelo.png, as an icon theme lays it out. The output depends on nothing
-// but this program and the two DejaVu fonts it is given, so every run writes the same bytes.
+// writes them into the staged folder together with a contact sheet for review. Given --icons DIR and
+// --icon-sizes N,N,..., it also paints the desktop icon into DIR/NxN/apps/kokmelo.png, as an icon theme lays it
+// out. The output depends on nothing but this program and the two DejaVu fonts it is given, so every run writes
+// the same bytes.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
