@@ -26,24 +26,34 @@ void bindFrom(TextureCache* cache, int textureId) {
     if (cache) cache->bindTexture(textureId);
 }
 
-// Both vertices of a sprite come from the display list being built, so they live exactly as long as the frame.
-void drawSprite(const SpriteVertex& topLeft, const SpriteVertex& bottomRight) {
-    auto* vertices = static_cast<SpriteVertex*>(sceGuGetMemory(2 * sizeof(SpriteVertex)));
-    if (!vertices) return;
-    vertices[0] = topLeft;
-    vertices[1] = bottomRight;
-    sceGuDrawArray(GU_SPRITES, kSpriteVertexFormat, 2, nullptr, vertices);
+// The two corners of a glyph's sprite: its 16 x 16-texel cell stretched over size x size pixels, always white.
+void placeGlyph(SpriteVertex* corners, float x, float y, float u, float v, uint32_t colour, float size) {
+    const uint32_t white = colour | 0x00FFFFFF;
+    corners[0] = {u, v, white, x, y, 0.0f};
+    corners[1] = {u + kGlyphTexels, v + kGlyphTexels, white, x + size, y + size, 0.0f};
 }
 
-// The glyph loop the three drawers share: one sprite per byte, x advancing by the glyph size.
+// Vertices come from the display list being built, so they live exactly as long as the frame.
+SpriteVertex* spriteVertices(int sprites) {
+    return static_cast<SpriteVertex*>(sceGuGetMemory(2 * sprites * int(sizeof(SpriteVertex))));
+}
+
+// The glyph loop the three drawers share: one sprite per byte, x advancing by the glyph size. A string's sprites go
+// to the engine in one draw, so a line costs the engine's set-up once rather than once per character.
 void drawGlyphs(const char* text, int x, int y, uint32_t colour, int size) {
-    for (const char* c = text; *c; ++c, x += size) {
+    const int count = int(std::strlen(text));
+    if (count == 0) return;
+    SpriteVertex* vertices = spriteVertices(count);
+    if (!vertices) return;
+    for (int i = 0; i < count; ++i) {
         int u = 0, v = 0;
-        findGlyph(*c, u, v);
-        drawGlyph(float(x), float(y), float(u), float(v), colour, float(size));
+        findGlyph(text[i], u, v);
+        placeGlyph(vertices + 2 * i, float(x + size * i), float(y), float(u), float(v), colour, float(size));
     }
+    sceGuDrawArray(GU_SPRITES, kSpriteVertexFormat, 2 * count, nullptr, vertices);
 }
 
+// Textured drawing whose transparent texels are dropped and whose half-transparent ones blend over the frame.
 void enableTranslucentTexturing() {
     sceGuEnable(GU_TEXTURE_2D);
     sceGuAlphaFunc(GU_GREATER, 0, 0xFF);
@@ -69,9 +79,10 @@ void findGlyph(char c, int& u, int& v) {
 }
 
 void drawGlyph(float x, float y, float u, float v, uint32_t colour, float size) {
-    const uint32_t white = colour | 0x00FFFFFF;
-    drawSprite({u, v, white, x, y, 0.0f},
-               {u + kGlyphTexels, v + kGlyphTexels, white, x + size, y + size, 0.0f});
+    SpriteVertex* vertices = spriteVertices(1);
+    if (!vertices) return;
+    placeGlyph(vertices, x, y, u, v, colour, size);
+    sceGuDrawArray(GU_SPRITES, kSpriteVertexFormat, 2, nullptr, vertices);
 }
 
 void setMenuTextCache(TextureCache* cache) { menuTextCache = cache; }
@@ -79,13 +90,8 @@ void setGameTextCache(TextureCache* cache) { gameTextCache = cache; }
 void setCreditsTextCache(TextureCache* cache) { creditsTextCache = cache; }
 
 void beginMenuText() {
-    sceGuEnable(GU_TEXTURE_2D);
     sceGuDisable(GU_DEPTH_TEST);
-    sceGuAlphaFunc(GU_GREATER, 0, 0xFF);
-    sceGuEnable(GU_ALPHA_TEST);
-    sceGuTexEnvColor(0xFF000000);
-    sceGuBlendFunc(GU_ADD, GU_SRC_ALPHA, GU_ONE_MINUS_SRC_ALPHA, 0, 0);
-    sceGuEnable(GU_BLEND);
+    enableTranslucentTexturing();
     sceGuTexWrap(GU_REPEAT, GU_REPEAT);
     sceGuTexFilter(GU_LINEAR, GU_LINEAR);
     bindFrom(menuTextCache, kFontTextureId);
@@ -119,6 +125,11 @@ void drawCreditsText(const char* text, int x, int y) {
 void drawGameSprite(int textureId, uint32_t colour, float x, float y, float size, float texSize) {
     sceGuEnable(GU_TEXTURE_2D);
     bindFrom(gameTextCache, textureId);
-    drawSprite({0.0f, 0.0f, colour, x, y, 0.0f}, {texSize, texSize, colour, x + size, y + size, 0.0f});
+    SpriteVertex* vertices = spriteVertices(1);
+    if (vertices) {
+        vertices[0] = {0.0f, 0.0f, colour, x, y, 0.0f};
+        vertices[1] = {texSize, texSize, colour, x + size, y + size, 0.0f};
+        sceGuDrawArray(GU_SPRITES, kSpriteVertexFormat, 2, nullptr, vertices);
+    }
     sceGuDisable(GU_TEXTURE_2D);
 }

@@ -122,8 +122,11 @@ TEST_F(TextDrawing, OnlyTheColoursAlphaCountsTheGlyphStaysWhite) {
     beginMenuText();
     drawText("A", 10, 10, 0x80000000, 16); // half transparent; the black RGB must not tint
     drawText("A", 40, 10, 0xFF0000FF, 16);
+    drawGlyph(70, 10, 16, 0, 0x80123456, 16); // one glyph on its own: the cell of B
     endMenuText();
     finish();
+    EXPECT_EQ(green(pixel(78, 18)), 6 * 128 / 255); // cell 1 at half strength
+    EXPECT_NEAR(blue(pixel(78, 18)), 128, 2);
     const uint32_t half = pixel(18, 18);
     EXPECT_NEAR(red(half), 128, 2);
     EXPECT_NEAR(blue(half), 128, 2);
