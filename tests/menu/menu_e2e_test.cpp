@@ -190,6 +190,11 @@ TEST(MenuEndToEnd, InstructionsScrollToTheirLastLineAndCrossLeavesThem) {
     // the instructions' second line stands clear, and so does the highlighted item right of the instructions.
     EXPECT_EQ(screen.ink(menu.frames.at("left"), 130, 62, 12, 5), ScreenText::inkOf("USE U"));
     EXPECT_TRUE(screen.shows(menu.frames.at("left"), "CTIONS", 240, 120, 255));
+
+    // The guide the last line sends the player to lies beside the module file.
+    const std::string guide = readBytes(stage.file("README.TXT"));
+    for (const char* part : {"CLASSIC", "COLOR", "ENTERING YOUR NAME", "POINTS"})
+        EXPECT_NE(guide.find(part), std::string::npos) << part;
 }
 
 TEST(MenuEndToEnd, CreditsShowTheTeamAndCrossLeavesThemWithAnotherButtonHeld) {
