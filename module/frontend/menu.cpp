@@ -178,7 +178,7 @@ void loadMenu(char* directory) {
     menuCache = new TextureCache();
     char folder[kPathSize];
     if (formPath(folder, "%s/Textures")) menuCache->loadTextureList(folder, kMenuTextures, kMenuTextureCount);
-    else std::printf("TC:Path too long for the menu's textures\n");
+    else std::printf("The menu's textures folder path is too long: %s\n", dataDirectory);
     setMenuTextCache(menuCache);
     background = nullptr;
     drawBufferOffset = 0;

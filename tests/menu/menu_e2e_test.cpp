@@ -2,7 +2,11 @@
 #include "run_kokmelo.h"
 #include "screen_text.h"
 
+#include "gfx/png_fixture.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <map>
 #include <string>
@@ -96,6 +100,7 @@ bool onlyBackground(const ScreenText& screen, const Picture& frame) {
 }
 
 const std::string kVersion = "KOKMELO VER. 0.7";
+constexpr uint32_t kClearColour = 0xFF1009B2;
 
 TEST(MenuEndToEnd, MainMenuEdgesTheVersionLineAndExit) {
     StagedFolder stage;
@@ -111,9 +116,8 @@ TEST(MenuEndToEnd, MainMenuEdgesTheVersionLineAndExit) {
     EXPECT_TRUE(linesWith(menu.run.err, "stopped after").empty()) << "EXIT must end the run: " << menu.run.err;
 
     // The first menu frame shows the clear colour where the later ones show the background picture.
-    const uint32_t clearColour = 0xFF1009B2;
-    ASSERT_FALSE(sameRgb(screen.background().at(10, 10), clearColour));
-    EXPECT_TRUE(sameRgb(menu.frames.at("first").at(10, 10), clearColour));
+    ASSERT_FALSE(sameRgb(screen.background().at(10, 10), kClearColour));
+    EXPECT_TRUE(sameRgb(menu.frames.at("first").at(10, 10), kClearColour));
     EXPECT_TRUE(sameRgb(menu.frames.at("second").at(10, 10), screen.background().at(10, 10)));
     expectList(screen, menu.frames.at("second"), kMainItems, 72, 0, "the first frames");
 
@@ -222,6 +226,26 @@ TEST(MenuEndToEnd, CreditsShowTheTeamAndCrossLeavesThemWithAnotherButtonHeld) {
     // The frame that sees Cross draws nothing; the next one is the main menu, still on CREDITS.
     EXPECT_TRUE(onlyBackground(screen, menu.frames.at("left")));
     expectList(screen, menu.frames.at("menu"), kMainItems, 72, 4, "back from the credits");
+}
+
+TEST(MenuEndToEnd, ABackgroundThatCannotBeLoadedIsReportedAndTheClearColourShows) {
+    const std::string picture = "GAME_Kokmelo/Textures/kokmelo_background.png";
+    const struct {
+        const char* what;
+        int width; // 0: no file at all
+    } cases[] = {{"missing", 0}, {"one column too wide", 481}};
+    for (const auto& c : cases) {
+        StagedFolder stage;
+        std::filesystem::remove(stage.file(picture));
+        if (c.width) writeFileBytes(stage.file(picture), encodePng(makeVariedPicture(c.width, 272, PNG_COLOR_TYPE_RGB,
+                                                                                     8, false, 7)));
+        Script script;
+        script.shotAt("later", 20);
+        const MenuRun menu = runScript(stage, script, {"--frames", "20"});
+        ASSERT_EQ(menu.run.status, 0) << c.what << menu.run.err;
+        EXPECT_EQ(linesWith(menu.run.out, "Failed loading background image..").size(), 1u) << c.what << menu.run.out;
+        EXPECT_TRUE(sameRgb(menu.frames.at("later").at(10, 10), kClearColour)) << c.what;
+    }
 }
 
 } // namespace
