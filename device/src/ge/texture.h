@@ -11,7 +11,7 @@ namespace ge {
 struct TextureView {
     mutable const uint32_t* texels = nullptr; // null until convertedTexels has run
     int width = 0, height = 0;
-    bool clampU = false;
+    bool clampU = false, clampV = false;
     void* entry = nullptr; // the converted texture this view shows
     // The texture in memory, when it is 32-bit (else null): rowBytes a row, plain or swizzled.
     const uint8_t* raw8888 = nullptr;
@@ -23,9 +23,17 @@ struct TextureView {
 const uint32_t* convertedTexels(const TextureView& view);
 
 // For linear filtering: per row, width + 1 pairs (texel j, texel j + 1) for j = -1 .. width - 1, with the view's
-// horizontal wrap already applied, so one load fetches both texels of a row. Points at j = -1 of row 0; rows are
-// width + 1 pairs apart. Made on first use in a list.
+// horizontal wrap already applied, so one load fetches both texels of a row. Rows -1 and height are there too, as
+// the view's vertical wrap makes them, so the rows y and y + 1 of any y from -1 to height - 1 need no wrapping.
+// Points at j = -1 of row 0; rows are width + 1 pairs apart. Made on first use in a list.
 const uint64_t* texelPairs(const TextureView& view);
+
+// The smallest rectangle of texels (inclusive ends) holding every texel whose alpha is not 0; x0 > x1 when there is
+// none. Made on first use in a list.
+struct TexelBounds {
+    int x0, y0, x1, y1;
+};
+const TexelBounds& visibleTexels(const TextureView& view);
 
 enum class TextureStatus {
     Ready,     // view is set
