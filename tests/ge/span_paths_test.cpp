@@ -61,7 +61,8 @@ TEST_F(SpanPaths, CuttingSpansToVisibleTexelsChangesNoPixel) {
     std::vector<uint32_t> texels(kSize * kSize, 0x00FFFFFFu);
     for (int y = 3; y < 13; ++y)
         for (int x = 2; x < 12; ++x)
-            if ((x + y) % 3 != 0) texels[size_t(y) * kSize + x] = 0x80000000u | uint32_t(x * 20) | uint32_t(y * 20) << 8;
+            if ((x + y) % 3 != 0)
+                texels[size_t(y) * kSize + x] = 0x80000000u | uint32_t(x * 20) | uint32_t(y * 20) << 8;
     std::memcpy(vramAt(kFreeOffset), texels.data(), texels.size() * 4);
 
     struct TexturedVertex {

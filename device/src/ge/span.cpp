@@ -162,14 +162,16 @@ ShadedRange fetchLinearAffine(const Pipeline& p, int n, const SpanStart& v, uint
     if (inTable(s, w) && inTable(sEnd, w) && inTable(t, h) && inTable(tEnd, h)) {
         ShadedRange range{0, n};
         if (p.clearTexelsFail) {
-            // Only pixels whose four texels reach into the rectangle of texels that are not clear can show. When
-            // the rectangle keeps off the texture's border, the wrapped column -1 and row -1 (and the last ones'
-            // neighbours) never reach it, so the columns and rows that do are those of the rectangle and the ones
-            // just before it.
+            // Only a pixel whose four texels reach the rectangle of visible texels can show. When that rectangle
+            // keeps off the texture's border, the wrapped neighbours of the first and last columns (and rows) lie
+            // outside it, so the pixels that can show are those whose first column runs from the one before the
+            // rectangle to its last, and likewise for rows.
             const TexelBounds& b = visibleTexels(tv);
             if (b.x0 > b.x1) return {0, 0};
-            if (b.x0 >= 1 && b.x1 <= w - 2) range = within(range, s, ds, int64_t(b.x0 - 1) << 16, int64_t(b.x1 + 1) << 16);
-            if (b.y0 >= 1 && b.y1 <= h - 2) range = within(range, t, dt, int64_t(b.y0 - 1) << 16, int64_t(b.y1 + 1) << 16);
+            if (b.x0 >= 1 && b.x1 <= w - 2)
+                range = within(range, s, ds, int64_t(b.x0 - 1) << 16, int64_t(b.x1 + 1) << 16);
+            if (b.y0 >= 1 && b.y1 <= h - 2)
+                range = within(range, t, dt, int64_t(b.y0 - 1) << 16, int64_t(b.y1 + 1) << 16);
             s += ds * range.first;
             t += dt * range.first;
         }

@@ -126,7 +126,9 @@ void makePairs(Converted& c, const TextureView& view) {
     c.pairsValid[pairsIndex(view)] = true;
     const int w = int(c.width), h = int(c.height), stride = w + 1;
     pairs.resize(size_t(stride) * size_t(h + 2));
-    auto wrap = [](int i, int size, bool clamp) { return clamp ? (i < 0 ? 0 : i >= size ? size - 1 : i) : (i & (size - 1)); };
+    auto wrap = [](int i, int size, bool clamp) {
+        return clamp ? (i < 0 ? 0 : i >= size ? size - 1 : i) : (i & (size - 1));
+    };
     for (int y = -1; y <= h; ++y) {
         const uint32_t* row = c.texels.data() + size_t(wrap(y, h, view.clampV)) * w;
         uint64_t* out = pairs.data() + size_t(y + 1) * stride;
