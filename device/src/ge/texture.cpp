@@ -19,6 +19,7 @@ struct Converted {
     size_t bytes; // extent read in memory
     uint32_t psm, width, height, bufWidth, swizzled;
     std::vector<uint32_t> texels;
+    std::vector<uint8_t> source; // the bytes in memory the texels were made from
     std::vector<uint64_t> pairs[4]; // by wrap, clamp u + 2 * clamp v; made when linear filtering asks
     bool valid = false;     // checked in this list; stale entries keep their storage
     bool converted = false; // texels match memory in this list
@@ -69,9 +70,12 @@ size_t swizzledOffset(size_t x, size_t y, size_t rowBytes) {
 }
 
 void convert(Converted& c) {
+    const uint8_t* src = reinterpret_cast<const uint8_t*>(c.address);
+    // Texels made from the same bytes in an earlier list are still right, and so are their pairs and bounds.
+    if (!c.texels.empty() && c.source.size() == c.bytes && std::memcmp(c.source.data(), src, c.bytes) == 0) return;
+    c.source.assign(src, src + c.bytes);
     for (bool& v : c.pairsValid) v = false;
     c.boundsValid = false;
-    const uint8_t* src = reinterpret_cast<const uint8_t*>(c.address);
     const size_t bpp = c.psm == GU_PSM_8888 ? 4 : 2;
     const size_t rowBytes = size_t(c.bufWidth) * bpp;
     c.texels.resize(size_t(c.width) * c.height);
@@ -154,6 +158,7 @@ void setView(Converted& c, bool clampU, bool clampV, TextureView& view) {
 } // namespace
 
 const uint32_t* convertedTexels(const TextureView& view) {
+    if (view.texels) return view.texels;
     Converted& c = *static_cast<Converted*>(view.entry);
     if (!c.converted) {
         convert(c);
@@ -164,20 +169,25 @@ const uint32_t* convertedTexels(const TextureView& view) {
 }
 
 const uint64_t* texelPairs(const TextureView& view) {
+    if (view.pairs) return view.pairs;
     Converted& c = *static_cast<Converted*>(view.entry);
     convertedTexels(view);
     if (!c.pairsValid[pairsIndex(view)]) makePairs(c, view);
-    return c.pairs[pairsIndex(view)].data() + (c.width + 1); // row 0
+    view.pairs = c.pairs[pairsIndex(view)].data() + (c.width + 1); // row 0
+    return view.pairs;
 }
 
 const TexelBounds& visibleTexels(const TextureView& view) {
+    if (view.bounds) return *view.bounds;
     Converted& c = *static_cast<Converted*>(view.entry);
     convertedTexels(view);
     if (!c.boundsValid) findBounds(c);
+    view.bounds = &c.bounds;
     return c.bounds;
 }
 
-// A new list may come with new texture data: every entry is converted again when next used, into its own storage.
+// A new list may come with new texture data: every entry is checked again when next used, and converted again if its
+// bytes have changed.
 void forgetTextures() {
     for (auto& e : cache()) e->valid = e->converted = false;
 }
@@ -238,8 +248,6 @@ TextureStatus currentTexture(const EngineState& s, TextureView& view) {
     }
     stale->valid = true;
     stale->converted = false;
-    for (bool& v : stale->pairsValid) v = false;
-    stale->boundsValid = false;
     setView(*stale, clampU, clampV, view);
     return TextureStatus::Ready;
 }

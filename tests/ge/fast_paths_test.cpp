@@ -1,5 +1,5 @@
-// Spans written four pixels at a time and textured spans cut short where only clear texels lie: the same pixels as
-// the one-pixel rules give.
+// What the engine does to go faster changes no pixel: spans written four pixels at a time, textured spans cut short
+// where only clear texels lie, textures converted once and kept while their bytes stay the same.
 #include "ge_fixture.h"
 
 #include <cstring>
@@ -8,7 +8,7 @@
 namespace getest {
 namespace {
 
-using SpanPaths = Screen;
+using FastPaths = Screen;
 
 struct FlatVertex {
     uint32_t color;
@@ -17,7 +17,7 @@ struct FlatVertex {
 
 // Every depth function on an 11-pixel sprite (two groups of four and three more) against a stored depth of 30000,
 // from nearer, equal and farther.
-TEST_F(SpanPaths, DepthFunctionsDecideEveryPixelOfASpan) {
+TEST_F(FastPaths, DepthFunctionsDecideEveryPixelOfASpan) {
     const struct {
         int func;
         const char* name;
@@ -56,7 +56,7 @@ TEST_F(SpanPaths, DepthFunctionsDecideEveryPixelOfASpan) {
 // A magnified, turned quad of a texture whose visible texels keep off its border, filtered: with the alpha test
 // dropping alpha 0, spans are cut to where visible texels can reach. Without the alpha test, blending alpha 0 leaves
 // the screen as it was. Both must give the same screen, pixel for pixel.
-TEST_F(SpanPaths, CuttingSpansToVisibleTexelsChangesNoPixel) {
+TEST_F(FastPaths, CuttingSpansToVisibleTexelsChangesNoPixel) {
     constexpr int kSize = 16;
     std::vector<uint32_t> texels(kSize * kSize, 0x00FFFFFFu);
     for (int y = 3; y < 13; ++y)
@@ -107,6 +107,38 @@ TEST_F(SpanPaths, CuttingSpansToVisibleTexelsChangesNoPixel) {
         }
         EXPECT_GT(changed, 2000) << "the quad must show";
         EXPECT_EQ(differ, 0) << "wrap " << state.wrap << ", function " << state.func;
+    }
+}
+
+// A texture drawn in one list, then rewritten in memory and drawn by the next list, shows its new texels; drawn
+// again unchanged, it shows them still.
+TEST_F(FastPaths, TextureRewrittenBetweenListsShowsItsNewTexels) {
+    struct SpriteVertex {
+        float u, v;
+        uint32_t color;
+        float x, y, z;
+    };
+    auto drawScaled = [&] {
+        start();
+        sceGuEnable(GU_TEXTURE_2D);
+        sceGuTexMode(GU_PSM_8888, 0, 0, 0);
+        sceGuTexImage(0, 8, 8, 8, vramAt(kFreeOffset));
+        sceGuTexFilter(GU_LINEAR, GU_LINEAR);
+        sceGuTexFunc(GU_TFX_REPLACE, GU_TCC_RGBA);
+        auto* v = static_cast<SpriteVertex*>(sceGuGetMemory(2 * sizeof(SpriteVertex)));
+        v[0] = {0, 0, 0xFFFFFFFF, 10, 10, 0};
+        v[1] = {8, 8, 0xFFFFFFFF, 26, 26, 0}; // two pixels a texel: filtered
+        sceGuDrawArray(GU_SPRITES, GU_TEXTURE_32BITF | GU_COLOR_8888 | GU_VERTEX_32BITF | GU_TRANSFORM_2D, 2, nullptr,
+                       v);
+        finish();
+    };
+    const uint32_t colours[3] = {0xFF0000FFu, 0xFF00FF00u, 0xFF00FF00u};
+    for (uint32_t colour : colours) {
+        auto* texels = reinterpret_cast<uint32_t*>(vramAt(kFreeOffset));
+        for (int i = 0; i < 64; ++i) texels[i] = colour;
+        drawScaled();
+        EXPECT_EQ(pixel(18, 18) & 0xFFFFFFu, colour & 0xFFFFFFu); // drawing keeps the destination alpha
+        EXPECT_EQ(pixel(10, 25) & 0xFFFFFFu, colour & 0xFFFFFFu);
     }
 }
 
