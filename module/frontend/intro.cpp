@@ -33,6 +33,7 @@ unsigned int introBackgroundColour() {
     return backgroundColour;
 }
 
+// Places a shown piece: at its position, turned by its age. It is drawn only in the pass of its layer.
 void drawPiece(const FallingPiece& p, bool front) {
     sceGumMatrixMode(GU_MODEL);
     sceGumLoadIdentity();
