@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -40,6 +42,38 @@ TEST(Kernel, StartCopiesTheArgumentBlock) {
     EXPECT_EQ(sceKernelWaitThreadEnd(thread, nullptr), 3006);
     EXPECT_EQ(sceKernelStartThread(thread, 0, nullptr), SCE_KERNEL_ERROR_NOT_DORMANT);
     EXPECT_EQ(sceKernelDeleteThread(thread), 0);
+}
+
+// The last thing a thread does as it leaves the system: destroy its thread-local objects. Slow on purpose.
+std::atomic<bool> lastStepDone{false};
+struct SlowLastStep {
+    ~SlowLastStep() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        lastStepDone = true;
+    }
+};
+
+int endSlowly(SceSize, void*) {
+    static thread_local SlowLastStep step;
+    (void)&step;
+    return 0;
+}
+
+TEST(Kernel, AThreadHasEndedOnlyWhenItsSystemThreadHasLeft) {
+    for (const bool waits : {true, false}) {
+        SCOPED_TRACE(waits ? "wait for the end, then delete" : "delete once it has ended");
+        lastStepDone = false;
+        const SceUID thread = sceKernelCreateThread("slow end", endSlowly, 32, 0x1000, 0, nullptr);
+        ASSERT_EQ(sceKernelStartThread(thread, 0, nullptr), 0);
+        if (waits) {
+            EXPECT_EQ(sceKernelWaitThreadEnd(thread, nullptr), 0);
+            EXPECT_TRUE(lastStepDone);
+            EXPECT_EQ(sceKernelDeleteThread(thread), 0);
+        } else {
+            while (sceKernelDeleteThread(thread) == SCE_KERNEL_ERROR_NOT_DORMANT) std::this_thread::yield();
+            EXPECT_TRUE(lastStepDone);
+        }
+    }
 }
 
 TEST(Kernel, RefusesBadIdsAndPriorities) {
