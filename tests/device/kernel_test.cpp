@@ -1,3 +1,4 @@
+#include "device/backend.h"
 #include "pspkernel.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,43 @@ TEST(Kernel, AThreadHasEndedOnlyWhenItsSystemThreadHasLeft) {
         } else {
             while (sceKernelDeleteThread(thread) == SCE_KERNEL_ERROR_NOT_DORMANT) std::this_thread::yield();
             EXPECT_TRUE(lastStepDone);
+        }
+    }
+}
+
+class Clock : public device::Backend {
+public:
+    explicit Clock(bool real) : real_(real) { device::setBackend(this); }
+    ~Clock() override { device::setBackend(nullptr); }
+    void vblank(const uint32_t*) override {}
+    device::PadState pad() override { return {}; }
+    uint64_t clockMicros() override { return 0; }
+    bool realTime() const override { return real_; }
+    bool audioSubmit(const int16_t*, int) override { return true; }
+
+private:
+    bool real_;
+};
+
+TEST(Kernel, DelaysWaitInRealTimeOnlyOnARealClock) {
+    using std::chrono::milliseconds;
+    struct Case {
+        bool realTime;
+        SceUInt delayMicros;
+        milliseconds atLeast, below;
+    } cases[] = {
+        {false, 1000000, milliseconds(0), milliseconds(500)}, // virtual time moves only at vertical blanks
+        {true, 30000, milliseconds(30), milliseconds(10000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.realTime ? "real clock" : "virtual clock");
+        Clock clock(c.realTime);
+        for (int (*delay)(SceUInt) : {sceKernelDelayThread, sceKernelDelayThreadCB}) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(delay(c.delayMicros), 0);
+            const auto took = std::chrono::steady_clock::now() - start;
+            EXPECT_GE(took, c.atLeast);
+            EXPECT_LT(took, c.below);
         }
     }
 }
