@@ -6,7 +6,8 @@
 const char* const kUsage =
     "usage: kokmelo [--headless] [--frames N] [--input SCRIPT] [--start-tick T] [--screenshot F:PATH]...\n"
     "               [--audio-capture PATH] [--record PATH] [--host-version TEXT] [--module PATH] [--scale K]"
-    " [--fullscreen]\n";
+    " [--fullscreen]\n"
+    "               [--stats]\n";
 
 namespace {
 
@@ -45,6 +46,8 @@ std::optional<HostOptions> parseOptions(int argc, char** argv, std::string& erro
             options.headless = true;
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
+        } else if (arg == "--stats") {
+            options.stats = true;
         } else if (arg == "--frames") {
             if (!number(n)) return std::nullopt;
             options.frames = n;

@@ -22,6 +22,7 @@ struct HostOptions {
     std::string modulePath;
     int scale = 2;
     bool fullscreen = false;
+    bool stats = false; // the game thread's work per frame, printed at the end
 };
 
 // Parses argv. On a usage error returns nothing and writes the reason to error.

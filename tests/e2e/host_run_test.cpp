@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 
 namespace {
 
@@ -116,9 +117,17 @@ TEST(HostRun, OnlyStartEndsTheIntro) {
 
 TEST(HostRun, FrameLimitEndsTheRun) {
     StagedFolder stage;
-    const KokmeloRun run = runKokmelo(stage, {"--headless", "--frames", "30"});
+    const KokmeloRun run = runKokmelo(stage, {"--headless", "--frames", "30", "--stats"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(linesWith(run.err, "stopped after 30 frames").size(), 1u) << run.err;
+    // The game thread's work between the 29 pairs of vertical blanks.
+    std::smatch stats;
+    const std::regex line("kokmelo: stats: 29 frames timed, work per frame: median ([0-9.]+) us, 99th percentile "
+                          "([0-9.]+) us, maximum ([0-9.]+) us\n");
+    ASSERT_TRUE(std::regex_search(run.err, stats, line)) << run.err;
+    EXPECT_GT(std::stod(stats[1]), 0.0);
+    EXPECT_LE(std::stod(stats[1]), std::stod(stats[2]));
+    EXPECT_LE(std::stod(stats[2]), std::stod(stats[3]));
 
     // A screenshot whose frame never comes is a run that did not do what it was asked.
     const KokmeloRun early = runKokmelo(stage, {"--headless", "--frames", "30", "--screenshot", "31:late.png"});
