@@ -11,8 +11,8 @@ constexpr size_t kFramePixels = size_t{device::kScreenWidth} * device::kScreenHe
 
 WindowBackend::WindowBackend(const HostOptions& options, std::optional<PadTimeline> script, uint64_t startTick,
                              SdlAudio& audio)
-    : options_(options), script_(std::move(script)), clock_(startTick), stats_(options.stats), audio_(audio), frame_(kFramePixels, 0),
-      nextVblank_(std::chrono::steady_clock::now() + kFramePeriod) {}
+    : options_(options), script_(std::move(script)), clock_(startTick), stats_(options.stats), audio_(audio),
+      frame_(kFramePixels, 0), nextVblank_(std::chrono::steady_clock::now() + kFramePeriod) {}
 
 WindowBackend::~WindowBackend() {
     if (record_) std::fclose(record_);

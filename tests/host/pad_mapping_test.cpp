@@ -41,7 +41,8 @@ TEST(PadMapping, KeysBecomeButtonsAndTheStick) {
         {{SDL_SCANCODE_BACKSPACE}, {PSP_CTRL_SELECT, 128, 128}},
         {{SDL_SCANCODE_RSHIFT}, {PSP_CTRL_SELECT, 128, 128}},
         {{SDL_SCANCODE_H}, {PSP_CTRL_HOME, 128, 128}},
-        {{SDL_SCANCODE_X, SDL_SCANCODE_LEFT, SDL_SCANCODE_RETURN}, {PSP_CTRL_CROSS | PSP_CTRL_LEFT | PSP_CTRL_START, 128, 128}},
+        {{SDL_SCANCODE_X, SDL_SCANCODE_LEFT, SDL_SCANCODE_RETURN},
+         {PSP_CTRL_CROSS | PSP_CTRL_LEFT | PSP_CTRL_START, 128, 128}},
         // The stick: I J K L push it to an edge, two keys to a corner, opposite keys cancel.
         {{SDL_SCANCODE_I}, {0, 128, 0}},
         {{SDL_SCANCODE_K}, {0, 128, 255}},
@@ -83,7 +84,8 @@ protected:
         SDL_Quit();
     }
     void set(SDL_GameControllerButton button, bool down, Sint16 x, Sint16 y) {
-        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) SDL_JoystickSetVirtualButton(joystick, b, b == button && down);
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+            SDL_JoystickSetVirtualButton(joystick, b, b == button && down);
         SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, x);
         SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, y);
         SDL_GameControllerUpdate();
