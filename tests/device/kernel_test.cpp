@@ -1,4 +1,5 @@
 #include "device/backend.h"
+#include "device/host_api.h"
 #include "pspkernel.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@ TEST(Kernel, DeletingASemaphoreReleasesItsWaiter) {
     ASSERT_GT(waitedSema, 0);
     const SceUID thread = sceKernelCreateThread("waiter", waitOnSema, 32, 0x1000, 0, nullptr);
     ASSERT_EQ(sceKernelStartThread(thread, 0, nullptr), 0);
+    // Only once it waits on the semaphore can deleting the semaphore release it.
+    ASSERT_TRUE(device::waitThreadsQuiet(10000000));
 
     SceUInt shortWait = 20000;
     EXPECT_EQ(sceKernelWaitThreadEnd(thread, &shortWait), SCE_KERNEL_ERROR_WAIT_TIMEOUT);
