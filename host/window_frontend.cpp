@@ -29,7 +29,7 @@ uint64_t tickOfNow() {
 
 struct Window {
     SDL_Window* window = nullptr;
-    SDL_Surface* frame = nullptr; // the console's frame in the window surface's pixel format, unscaled
+    SDL_Surface* frame = nullptr; // for uncommon window formats: the frame converted, unscaled
     SDL_GameController* controller = nullptr;
     SDL_Surface* drawnOn = nullptr; // the window surface the black border was last painted on, and its size
     int drawnWidth = 0;
@@ -64,18 +64,23 @@ bool openWindow(const HostOptions& options, Window& w, std::string& error) {
     return true;
 }
 
-// Nearest-neighbour scaling by a whole number for 4-byte pixels: each row is widened once and copied down. SDL's own
-// stretch works pixel by pixel and costs several times more.
-void scaleInto(const SDL_Surface* frame, SDL_Surface* surface, const SDL_Rect& target, int scale) {
+// Nearest-neighbour scaling by a whole number into a 4-byte surface, red and blue swapped on the way when the
+// surface is XRGB (as X11's are): each row is widened once and copied down. SDL's own conversion and stretch take
+// two passes and work pixel by pixel, at several times the cost.
+template <bool kSwapRedBlue>
+void scaleInto(const std::vector<uint32_t>& pixels, SDL_Surface* surface, const SDL_Rect& target, int scale) {
     auto* out = static_cast<uint8_t*>(surface->pixels) + target.y * surface->pitch + target.x * 4;
-    for (int y = 0; y < frame->h; ++y) {
-        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(frame->pixels) + y * frame->pitch);
+    for (int y = 0; y < device::kScreenHeight; ++y) {
+        const uint32_t* in = &pixels[size_t(y) * device::kScreenWidth];
         auto* row = reinterpret_cast<uint32_t*>(out);
-        if (scale == 2) { // the usual window: a loop the compiler can widen
-            for (int x = 0; x < frame->w; ++x) row[2 * x] = row[2 * x + 1] = in[x];
-        } else {
-            for (int x = 0; x < frame->w; ++x)
-                for (int k = 0; k < scale; ++k) *row++ = in[x];
+        for (int x = 0; x < device::kScreenWidth; ++x) {
+            uint32_t v = in[x];
+            if (kSwapRedBlue) v = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+            if (scale == 2) { // the usual window: a loop the compiler can widen
+                row[2 * x] = row[2 * x + 1] = v;
+            } else {
+                for (int k = 0; k < scale; ++k) row[x * scale + k] = v;
+            }
         }
         for (int k = 1; k < scale; ++k) std::memcpy(out + k * surface->pitch, out, size_t(target.w) * 4);
         out += scale * surface->pitch;
@@ -87,15 +92,6 @@ void scaleInto(const SDL_Surface* frame, SDL_Surface* surface, const SDL_Rect& t
 void present(Window& w, const std::vector<uint32_t>& pixels) {
     SDL_Surface* surface = SDL_GetWindowSurface(w.window);
     if (!surface) return;
-    const Uint32 format = surface->format->format;
-    if (!w.frame || w.frame->format->format != format) {
-        if (w.frame) SDL_FreeSurface(w.frame);
-        w.frame = SDL_CreateRGBSurfaceWithFormat(0, device::kScreenWidth, device::kScreenHeight, 0, format);
-        if (!w.frame) return;
-        SDL_SetSurfaceBlendMode(w.frame, SDL_BLENDMODE_NONE); // a copy, also when the window's format has alpha
-    }
-    SDL_ConvertPixels(device::kScreenWidth, device::kScreenHeight, SDL_PIXELFORMAT_ABGR8888, pixels.data(),
-                      device::kScreenWidth * sizeof(uint32_t), format, w.frame->pixels, w.frame->pitch);
     const int scale =
         std::max(1, std::min(surface->w / device::kScreenWidth, surface->h / device::kScreenHeight));
     SDL_Rect target{(surface->w - device::kScreenWidth * scale) / 2, (surface->h - device::kScreenHeight * scale) / 2,
@@ -106,10 +102,23 @@ void present(Window& w, const std::vector<uint32_t>& pixels) {
         w.drawnWidth = surface->w;
         w.drawnHeight = surface->h;
     }
-    if (surface->format->BytesPerPixel == 4 && target.x >= 0 && target.y >= 0)
-        scaleInto(w.frame, surface, target, scale);
-    else
+    const Uint32 format = surface->format->format;
+    const bool fits = target.x >= 0 && target.y >= 0;
+    if (fits && (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)) {
+        scaleInto<true>(pixels, surface, target, scale);
+    } else if (fits && (format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888)) {
+        scaleInto<false>(pixels, surface, target, scale);
+    } else { // any other window format, or a window smaller than the screen: SDL converts and stretches
+        if (!w.frame || w.frame->format->format != format) {
+            if (w.frame) SDL_FreeSurface(w.frame);
+            w.frame = SDL_CreateRGBSurfaceWithFormat(0, device::kScreenWidth, device::kScreenHeight, 0, format);
+            if (!w.frame) return;
+            SDL_SetSurfaceBlendMode(w.frame, SDL_BLENDMODE_NONE); // a copy, also when the window's format has alpha
+        }
+        SDL_ConvertPixels(device::kScreenWidth, device::kScreenHeight, SDL_PIXELFORMAT_ABGR8888, pixels.data(),
+                          device::kScreenWidth * sizeof(uint32_t), format, w.frame->pixels, w.frame->pitch);
         SDL_BlitScaled(w.frame, nullptr, surface, &target);
+    }
     SDL_UpdateWindowSurface(w.window);
 }
 
