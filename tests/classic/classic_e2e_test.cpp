@@ -80,7 +80,7 @@ std::vector<int16_t> readWavSamples(const std::string& path) {
         std::memcpy(&size, bytes.data() + at + 4, 4);
         if (bytes.compare(at, 4, "data") == 0) {
             samples.resize(std::min<size_t>(size, bytes.size() - at - 8) / 2);
-            std::memcpy(samples.data(), bytes.data() + at + 8, samples.size() * 2);
+            if (!samples.empty()) std::memcpy(samples.data(), bytes.data() + at + 8, samples.size() * 2);
             break;
         }
         at += 8 + size + (size & 1);
@@ -313,7 +313,13 @@ TEST(ClassicEndToEnd, AGameFromStartToANameInTheHighscoreFile) {
     EXPECT_GT(opaque, 20);
 
     EXPECT_TRUE(screen.showsOver(game.frames.at(2429), "KOA", 216, 242)) << "two keys typed";
+    // The frame that stores the name shows it without the keyboard, whose images are freed in that frame; where
+    // the keyboard's corner stood the background shows again.
     EXPECT_TRUE(screen.showsOver(game.frames.at(2441), "KOK", 216, 242)) << "the frame that stores the name";
+    for (int y = 82; y < 82 + 43; ++y)
+        for (int x = 165; x < 165 + 43; ++x)
+            ASSERT_EQ(game.frames.at(2441).at(x, y) & 0xFFFFFF, screen.background().at(x, y) & 0xFFFFFF)
+                << "keyboard drawn at (" << x << ", " << y << ") in the frame that frees it";
     EXPECT_TRUE(screen.shows(game.frames.at(2442), "START", 200, 72, 255)) << "back in the menu";
 
     // The CLASSIC half: nine defaults (10000 down to 2000, "PSP"), then KOK's 1079 in place 10; COLOR's untouched.
