@@ -50,6 +50,27 @@ ScreenText::ScreenText(const StagedFolder& stage)
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult ScreenText::showsOver(const Picture& frame, const std::string& text, int x, int y) const {
+    if (frame.pixels.empty() || font_.pixels.empty()) return ::testing::AssertionFailure() << "a picture is missing";
+    for (size_t k = 0; k < text.size(); ++k) {
+        size_t cell = kCharset.find(text[k]);
+        if (cell == std::string::npos) cell = kCharset.find(' ');
+        const int u = int(cell % 16) * 16, v = int(cell / 16) * 16;
+        for (int j = 0; j < 16; ++j)
+            for (int i = 0; i < 16; ++i) {
+                const int px = x + 16 * int(k) + i, py = y + j;
+                const uint32_t texel = font_.at(u + i, v + j);
+                if (px < 0 || px >= 480 || py < 0 || py >= 272 || channel(texel, 3) != 255) continue;
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(channel(frame.at(px, py), c) - channel(texel, c)) > kTolerance)
+                        return ::testing::AssertionFailure() << "\"" << text << "\" at (" << x << ", " << y
+                                                             << "): pixel (" << px << ", " << py << ") channel " << c
+                                                             << " is not the glyph's";
+            }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 std::string ScreenText::ink(const Picture& frame, int x, int y, int size, int count) const {
     std::string pattern;
     for (int k = 0; k < count; ++k) {

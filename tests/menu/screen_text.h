@@ -26,6 +26,9 @@ public:
 
     // Whether frame shows text in 16-pixel glyphs at (x, y), drawn white with the given alpha over the background.
     ::testing::AssertionResult shows(const Picture& frame, const std::string& text, int x, int y, int alpha) const;
+    // Whether frame shows text in 16-pixel glyphs at (x, y) over anything: the glyphs' opaque
+    // texels show as they are.
+    ::testing::AssertionResult showsOver(const Picture& frame, const std::string& text, int x, int y) const;
     // For glyphs of any size: '#' for each cell that has ink on the background, ' ' for one that has none.
     std::string ink(const Picture& frame, int x, int y, int size, int count) const;
     // The ink pattern a text leaves: characters the font lacks, like the space, leave none.
