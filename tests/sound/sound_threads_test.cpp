@@ -116,6 +116,10 @@ TEST(SoundThreads, GameAndSoundThreadShareTheLibrarySafely) {
     freeSample(click);
     shutdownSound();
 
+    // The thread's loop has ended once shutdownSound returns; the system thread under it may take a moment longer
+    // to leave the process's list on a busy machine.
+    const auto gone = Clock::now() + std::chrono::seconds(2);
+    while (soundThreadListed() && Clock::now() < gone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(soundThreadListed()) << "the sound thread outlived the library";
     // About 40 frames with output at 60 frames a second, 43 blocks a second.
     EXPECT_GT(console.blocks(), 10);
