@@ -76,8 +76,11 @@ WavRefusal plainWav(const std::vector<uint8_t>& file, std::vector<uint8_t>& plai
             if (!haveFormat) return WavRefusal::malformed;
             if (!playable(format)) return WavRefusal::unplayable;
             // Only whole sample frames; a trailing odd byte of 16-bit sound is dropped.
-            const uint32_t bytes = length - length % format.blockAlign;
-            if (bytes == 0) return WavRefusal::malformed;
+            const uint32_t frames = length / format.blockAlign;
+            if (frames == 0) return WavRefusal::malformed;
+            // The copy is always 16-bit: the library widens 8-bit sound by shifting negative values left, which C
+            // leaves undefined. The mixer keeps 16-bit values either way, so the sound is the same.
+            const uint32_t bytes = frames * 2;
             plain.reserve(kRiffHeaderBytes + 2 * kChunkHeaderBytes + kFormatBytes + bytes);
             putTag(plain, "RIFF");
             put32(plain, uint32_t(4 + 2 * kChunkHeaderBytes + kFormatBytes + bytes));
@@ -87,12 +90,17 @@ WavRefusal plainWav(const std::vector<uint8_t>& file, std::vector<uint8_t>& plai
             put16(plain, kPcm);
             put16(plain, 1);
             put32(plain, format.rate);
-            put32(plain, format.rate * format.blockAlign);
-            put16(plain, format.blockAlign);
-            put16(plain, format.bits);
+            put32(plain, format.rate * 2);
+            put16(plain, 2);
+            put16(plain, 16);
             putTag(plain, "data");
             put32(plain, bytes);
-            plain.insert(plain.end(), body, body + bytes);
+            if (format.bits == 16) {
+                plain.insert(plain.end(), body, body + bytes);
+            } else {
+                // 8-bit WAV sound is unsigned around 128.
+                for (uint32_t i = 0; i < frames; ++i) put16(plain, uint32_t(body[i] - 128) << 8);
+            }
             return WavRefusal::none;
         }
         at += kChunkHeaderBytes + length + (length % 2);

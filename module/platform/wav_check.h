@@ -1,8 +1,8 @@
 // Sample files are checked here before the sound library sees them. The library's WAV reader trusts the file: a
 // channel count of 0 divides by zero, a data chunk longer than the file leaves a half-loaded sample that it later
 // frees at a wild address, an empty data chunk gives a sample that frees another sample's sound. So the whole file
-// is read once, checked, and the library is handed a plain copy of the sound (a 44-byte header and the sound's
-// bytes) instead of the file: what it reads is then always a form it handles.
+// is read once, checked, and the library is handed a plain copy of the sound (a 44-byte header and the sound as
+// 16-bit values) instead of the file: what it reads is then always a form it handles.
 #pragma once
 #include <cstddef>
 #include <cstdint>

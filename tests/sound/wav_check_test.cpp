@@ -21,6 +21,16 @@ Bytes withWord(Bytes file, size_t at, uint32_t word) {
 
 Bytes firstBytes(const Bytes& file, size_t n) { return Bytes(file.begin(), file.begin() + n); }
 
+// The plain copy of a simple 8-bit file: its unsigned bytes around 128 become 16-bit values 256 times as large.
+Bytes widened(const Bytes& eightBitFile, uint32_t rate) {
+    Bytes sound;
+    for (size_t i = 44; i < eightBitFile.size(); ++i) {
+        const uint16_t value = uint16_t((eightBitFile[i] - 128) * 256);
+        sound.insert(sound.end(), {uint8_t(value), uint8_t(value >> 8)});
+    }
+    return riffWave({{"fmt ", fmtBody({.rate = rate})}, {"data", sound}});
+}
+
 struct Refused {
     const char* name;
     Bytes file;
@@ -76,7 +86,7 @@ TEST(WavCheck, PlayableFilesComeOutPlain) {
     fmtWithExtra.insert(fmtWithExtra.end(), {0, 0});
     const Accepted cases[] = {
         {"plain 16 bits", kTone, kTone},
-        {"plain 8 bits", simpleWav(eightBit, 300), simpleWav(eightBit, 300)},
+        {"plain 8 bits", simpleWav(eightBit, 300), widened(simpleWav(eightBit, 300), 8000)},
         {"slowest rate", simpleWav({.rate = 1}, 300), simpleWav({.rate = 1}, 300)},
         {"fastest rate", simpleWav({.rate = (1u << 21) - 1}, 300), simpleWav({.rate = (1u << 21) - 1}, 300)},
         {"a list before the format and an odd chunk with its pad before the sound",
