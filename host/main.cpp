@@ -1,18 +1,16 @@
-// kokmelo: the media player's stand-in. Loads the game module from the staged folder and runs it in a window or
-// headless.
+// kokmelo: the media player's stand-in. Loads the game module from the player's memory-stick folder (or one named
+// with --module) and runs it in a window or headless.
 #include "audio/headless_audio.h"
 #include "headless_backend.h"
 #include "host_services.h"
 #include "input_script.h"
+#include "memstick.h"
 #include "options.h"
 #include "session.h"
 #include "window_frontend.h"
 
 #include "device/backend.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,16 +28,15 @@ int usageError(const std::string& message) {
     return kUsageError;
 }
 
+// A folder the game cannot use is not a mistake of the command line: one message, no usage text.
+int folderError(const std::string& message) {
+    std::fprintf(stderr, "kokmelo: %s\n", message.c_str());
+    return kUsageError;
+}
+
 // The module changes the process's current directory to its own folder, so every path of the host is made
 // absolute before the module starts.
 std::string absolute(const std::string& path) { return path.empty() ? path : fs::absolute(path).lexically_normal().string(); }
-
-std::string defaultModulePath(const char* argv0) {
-    char self[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    fs::path exe = n > 0 ? fs::path(std::string(self, static_cast<size_t>(n))) : fs::path(argv0);
-    return (exe.parent_path() / "stage" / "Kokmelo.prx").string();
-}
 
 bool readFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
@@ -63,7 +60,10 @@ int main(int argc, char** argv) {
         return usageError(error);
     }
     HostOptions options = *parsed;
-    options.modulePath = absolute(options.modulePath.empty() ? defaultModulePath(argv[0]) : options.modulePath);
+    // Without --module the game runs from the player's memory-stick folder, which links to these files.
+    const bool inPlace = !options.modulePath.empty();
+    const GameFiles files = findGameFiles(programFolder(argv[0]));
+    options.modulePath = absolute(inPlace ? options.modulePath : files.module.string());
     options.inputScript = absolute(options.inputScript);
     options.audioCapture = absolute(options.audioCapture);
     options.recordPath = absolute(options.recordPath);
@@ -83,6 +83,16 @@ int main(int argc, char** argv) {
     if (!options.audioCapture.empty() && !std::ofstream(options.audioCapture, std::ios::binary))
         return usageError("cannot write the audio capture " + options.audioCapture);
     if (!options.startTick) options.startTick = script.startTick;
+
+    if (!inPlace) {
+        std::optional<fs::path> folder = options.memstickFolder.empty()
+                                             ? defaultMemstickFolder(error)
+                                             : std::optional<fs::path>(options.memstickFolder);
+        std::optional<fs::path> module = folder ? prepareMemstick(absolute(folder->string()), files, error)
+                                                : std::nullopt;
+        if (!module) return folderError(error);
+        options.modulePath = module->string();
+    }
     hostServices::setVersion(options.hostVersion);
 
     if (!options.headless) return runWindowFrontend(options, PadTimeline(script.changes));

@@ -6,7 +6,8 @@
 const char* const kUsage =
     "usage: kokmelo [--headless] [--frames N] [--input SCRIPT] [--start-tick T] [--screenshot F:PATH]...\n"
     "               [--audio-capture PATH] [--record PATH] [--host-version TEXT] [--module PATH] [--scale K]"
-    " [--fullscreen]\n";
+    " [--fullscreen]\n"
+    "               [--memstick DIR]\n";
 
 namespace {
 
@@ -68,6 +69,8 @@ std::optional<HostOptions> parseOptions(int argc, char** argv, std::string& erro
             if (!value(options.hostVersion)) return std::nullopt;
         } else if (arg == "--module") {
             if (!value(options.modulePath)) return std::nullopt;
+        } else if (arg == "--memstick") {
+            if (!value(options.memstickFolder)) return std::nullopt;
         } else if (arg == "--screenshot") {
             if (!value(text)) return std::nullopt;
             const size_t colon = text.find(':');
@@ -89,6 +92,10 @@ std::optional<HostOptions> parseOptions(int argc, char** argv, std::string& erro
     }
     if (!options.recordPath.empty() && options.headless) {
         error = "--record records the window's controller; it does not go with --headless";
+        return std::nullopt;
+    }
+    if (!options.memstickFolder.empty() && !options.modulePath.empty()) {
+        error = "--module runs a module where it lies; --memstick DIR does not go with it";
         return std::nullopt;
     }
     return options;

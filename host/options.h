@@ -22,6 +22,7 @@ struct HostOptions {
     std::string modulePath;
     int scale = 2;
     bool fullscreen = false;
+    std::string memstickFolder; // where the game runs from when no --module is named (empty: the player's default)
 };
 
 // Parses argv. On a usage error returns nothing and writes the reason to error.

@@ -20,3 +20,5 @@ Canvas paintLetterTile(char32_t letter, const Colour& tile, GlyphRenderer& font)
 Canvas paintBackground();
 // The backdrop's crimson alone, without the well and the panel, at any size.
 Canvas paintBackdrop(int width, int height);
+// size × size, the program's icon for the desktop: a T piece falling into a well beside a ball.
+Canvas paintIcon(int size);

@@ -1,9 +1,13 @@
 // kokmelo_assetgen: paints every texture and keyboard image and synthesises every sample of the game, and
-// writes them into the staged folder together with a contact sheet for review. The output depends on nothing
-// but this program and the two DejaVu fonts it is given, so every run writes the same bytes.
+// writes them into the staged folder together with a contact sheet for review. Given --icons DIR and
+// --icon-sizes N,N,..., it also paints the desktop icon into DIR/NxN/apps/kokmelo.png, as an icon theme lays it
+// out. The output depends on nothing but this program and the two DejaVu fonts it is given, so every run writes
+// the same bytes.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -84,6 +88,17 @@ int main(int argc, char** argv) try {
   writeWav(samples + "new_level.wav", synthNewLevel(), sampleRate);
 
   writePng(options["--sheet"], paintContactSheet(art), false, 1);
+
+  if (options.count("--icons")) {
+    std::istringstream sizes(options["--icon-sizes"]);
+    for (std::string edge; std::getline(sizes, edge, ',');) {
+      const int size = std::stoi(edge);
+      if (size < 16 || size > 512) throw std::runtime_error("icon size " + edge + " is not between 16 and 512");
+      const std::filesystem::path folder = std::filesystem::path(options["--icons"]) / (edge + "x" + edge) / "apps";
+      std::filesystem::create_directories(folder);
+      writePng((folder / "kokmelo.png").string(), paintIcon(size));
+    }
+  }
   return 0;
 } catch (const std::exception& failure) {
   std::fprintf(stderr, "kokmelo_assetgen: %s\n", failure.what());

@@ -4,6 +4,16 @@
 
 class TextureCache;
 
+// The vertex of every 2D sprite: a sprite is two of them, top-left and bottom-right corner, in screen pixels.
+struct SpriteVertex {
+    float u, v; // texel coordinates
+    uint32_t colour; // ABGR
+    float x, y, z;
+};
+static_assert(sizeof(SpriteVertex) == 24);
+// GU_TEXTURE_32BITF | GU_COLOR_8888 | GU_VERTEX_32BITF | GU_TRANSFORM_2D
+constexpr int kSpriteVertexFormat = 0x80019F;
+
 // The characters of the font, in glyph order.
 extern const char FontCharset[];
 

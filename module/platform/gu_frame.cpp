@@ -10,9 +10,10 @@ void beginFrame(void* list, unsigned int clearColour) {
     sceGuClear(GU_COLOR_BUFFER_BIT | GU_DEPTH_BUFFER_BIT);
 }
 
-void presentFrame() {
+void* presentFrame() {
     sceGuFinish();
     sceGuSync(GU_SYNC_FINISH, GU_SYNC_WAIT);
-    sceGuSwapBuffers();
+    void* drawBuffer = sceGuSwapBuffers();
     sceDisplayWaitVblankStart();
+    return drawBuffer;
 }

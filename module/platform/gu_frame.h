@@ -3,4 +3,5 @@
 #pragma once
 
 void beginFrame(void* list, unsigned int clearColour);
-void presentFrame();
+// Returns the video-memory offset of the buffer the next frame is drawn into.
+void* presentFrame();

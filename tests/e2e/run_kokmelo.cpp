@@ -49,21 +49,16 @@ std::string readBytes(const std::string& path) {
     return s.str();
 }
 
-KokmeloRun runKokmelo(const StagedFolder& stage, const std::vector<std::string>& args,
-                      const std::vector<std::string>& prefix, int timeoutSeconds) {
-    std::vector<std::string> command = prefix;
-    command.push_back(buildDir() + "/kokmelo");
-    command.push_back("--module");
-    command.push_back(stage.modulePath());
-    command.insert(command.end(), args.begin(), args.end());
-
-    const std::string outPath = stage.file(".run.out"), errPath = stage.file(".run.err");
+KokmeloRun runProgram(const std::vector<std::string>& command, const std::string& folder,
+                      const std::vector<std::pair<std::string, std::string>>& environment, int timeoutSeconds) {
+    const std::string outPath = folder + "/.run.out", errPath = folder + "/.run.err";
     const pid_t child = fork();
     if (child == 0) {
         if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr)) _exit(127);
-        if (chdir(stage.path().c_str()) != 0) _exit(127);
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
-        for (std::string& a : command) argv.push_back(a.data());
+        for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());
         _exit(127);
@@ -71,20 +66,30 @@ KokmeloRun runKokmelo(const StagedFolder& stage, const std::vector<std::string>&
     KokmeloRun run;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    bool killed = false;
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
-            run.out = readBytes(outPath);
-            run.err = readBytes(errPath);
-            return run;
+            killed = true;
+            break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (!killed) run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = readBytes(outPath);
     run.err = readBytes(errPath);
     return run;
+}
+
+KokmeloRun runKokmelo(const StagedFolder& stage, const std::vector<std::string>& args,
+                      const std::vector<std::string>& prefix, int timeoutSeconds) {
+    std::vector<std::string> command = prefix;
+    command.push_back(buildDir() + "/kokmelo");
+    command.push_back("--module");
+    command.push_back(stage.modulePath());
+    command.insert(command.end(), args.begin(), args.end());
+    return runProgram(command, stage.path(), {}, timeoutSeconds);
 }
 
 std::vector<std::string> linesWith(const std::string& text, const std::string& piece) {

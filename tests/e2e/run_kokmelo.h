@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct KokmeloRun {
@@ -24,6 +25,12 @@ public:
 private:
     std::string path_;
 };
+
+// Runs a command in the folder (which also takes its output while it runs), with the environment variables given
+// set or replaced; kills it after the timeout.
+KokmeloRun runProgram(const std::vector<std::string>& command, const std::string& folder,
+                      const std::vector<std::pair<std::string, std::string>>& environment = {},
+                      int timeoutSeconds = 120);
 
 // Runs kokmelo with the arguments (plus --module for the staged copy); optional program prefix (e.g. xvfb-run).
 KokmeloRun runKokmelo(const StagedFolder& stage, const std::vector<std::string>& args,
