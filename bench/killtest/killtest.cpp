@@ -34,16 +34,6 @@ namespace {
 const std::string kData = "GAME_Kokmelo";
 const std::string kFile = "highscore.dat";
 
-// A table that every score above 10 enters, so that each game of the trial ends in an entry and a save.
-std::string lowTable() {
-    std::string table(240, '\0');
-    for (int i = 0; i < 20; ++i) {
-        table[12 * i] = char(10 - i % 10);
-        table.replace(12 * i + 4, 3, "LOW");
-        table[12 * i + 8] = char(1 + i % 10);
-    }
-    return table;
-}
 
 struct Plan {
     std::string script;
@@ -75,7 +65,7 @@ std::string readFile(const std::string& path) {
 
 std::unique_ptr<StagedFolder> freshStage(const Plan& plan) {
     auto stage = std::make_unique<StagedFolder>();
-    std::ofstream(stage->file(kData + "/" + kFile), std::ios::binary) << lowTable();
+    std::ofstream(stage->file(kData + "/" + kFile), std::ios::binary) << lowHighscoreTable();
     stage->write("script.txt", plan.script);
     return stage;
 }
@@ -111,7 +101,7 @@ int main(int argc, char** argv) {
     // The tables the file may hold: before the first save, and after each. Headless runs are deterministic, so a run
     // cut at the frame by which a save is done leaves exactly that table. The same runs measure how long a save
     // takes (from its new file to the rename) and a whole run.
-    std::vector<std::string> tables = {lowTable()};
+    std::vector<std::string> tables = {lowHighscoreTable()};
     std::vector<double> saves;
     double runMicros = 0;
     for (int g = 0; g < games; ++g) {

@@ -2,6 +2,7 @@
 // from the intro through the menu, a CLASSIC game to its name entry, a COLOR game and EXIT. The run must end by
 // itself with status 0, print exactly the game's messages for that damage, keep the highscores it can, and (in the
 // sanitizer build) raise no sanitizer report.
+#include "game_process.h"
 #include "game_script.h"
 #include "run_kokmelo.h"
 
@@ -43,17 +44,6 @@ const std::vector<std::string> kKeyboardImages = {"keys.png", "keys_s.png", "key
 const std::string kData = "GAME_Kokmelo";
 const std::string kHighscore = kData + "/highscore.dat";
 
-// A table every score above 10 enters: the CLASSIC game of the run reaches its name entry.
-std::string lowTable() {
-    std::string table(240, '\0');
-    for (int i = 0; i < 20; ++i) {
-        const int score = 10 - i % 10;
-        table[12 * i] = char(score);
-        table.replace(12 * i + 4, 3, "LOW");
-        table[12 * i + 8] = char(1 + i % 10);
-    }
-    return table;
-}
 
 struct TempFolder {
     std::string path = [] {
@@ -127,7 +117,7 @@ void damage(const std::string& path, Damage how, Family family, unsigned seed) {
         if (family == Family::sample)
             writeHugeWav(path);
         else if (family == Family::highscore) // a table the game can use, and 10 MB after it
-            writeFile(path, lowTable() + randomBytes(10u << 20, seed));
+            writeFile(path, lowHighscoreTable() + randomBytes(10u << 20, seed));
         else
             copyHugePng(path);
         break;
@@ -244,7 +234,7 @@ class BadFiles : public ::testing::TestWithParam<Case> {};
 TEST_P(BadFiles, GameRunsThroughAndSaysWhatIsWrong) {
     const Case& c = GetParam();
     StagedFolder stage;
-    writeFile(stage.file(kHighscore), lowTable());
+    writeFile(stage.file(kHighscore), lowHighscoreTable());
     for (const std::string& f : c.files) damage(stage.file(f), c.damage, c.family, 7);
     const std::string script = stage.write("tour.txt", tourScript());
 

@@ -6,9 +6,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+
+std::string lowHighscoreTable() {
+    std::string table(240, '\0');
+    for (int i = 0; i < 20; ++i) {
+        table[12 * i] = char(10 - i % 10);
+        table.replace(12 * i + 4, 3, "LOW");
+        table[12 * i + 8] = char(1 + i % 10);
+    }
+    return table;
+}
 
 pid_t startKokmelo(const StagedFolder& stage, const std::vector<std::string>& args) {
     const char* build = std::getenv("KOKMELO_BUILD");
@@ -34,9 +45,14 @@ pid_t startKokmelo(const StagedFolder& stage, const std::vector<std::string>& ar
 
 int waitKokmelo(pid_t child) {
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-    }
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return -1;
     return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+bool kokmeloEnded(pid_t child) {
+    siginfo_t info{};
+    return waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
 }
 
 FolderWatch::FolderWatch(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {

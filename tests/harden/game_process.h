@@ -9,11 +9,17 @@
 #include <string>
 #include <vector>
 
+// A "highscore.dat" that every score above 10 enters: names "LOW", scores 10 down to 1 in both lists. Staged in
+// place of the defaults, it lets a short game end in a name entry.
+std::string lowHighscoreTable();
+
 // Starts kokmelo headless on the staged folder with the arguments; its standard output and error go to files in
 // the folder (".run.out", ".run.err"). Returns the process id.
 pid_t startKokmelo(const StagedFolder& stage, const std::vector<std::string>& args);
 // Waits for the child; its exit status, or -signal when a signal ended it.
 int waitKokmelo(pid_t child);
+// Whether the child has ended (it stays to be waited for).
+bool kokmeloEnded(pid_t child);
 
 // File events in one folder (inotify): files created, renamed into it, opened, written and closed.
 class FolderWatch {

@@ -35,7 +35,8 @@ void repeatTap(GameScript& script, const std::string& buttons, int times) {
 }
 
 // The main menu's items, from START (0) down to EXIT (6).
-constexpr int kGameTypeItem = 1, kLevelItem = 2, kHighscoreItem = 5, kExitItem = 6;
+constexpr int kGameTypeItem = 1, kLevelItem = 2, kInstructionsItem = 3, kCreditsItem = 4, kHighscoreItem = 5,
+              kExitItem = 6;
 
 } // namespace
 
@@ -84,6 +85,22 @@ void viewHighscores(GameScript& script) {
     script.wait(5);
     script.tap("CROSS");
     repeatTap(script, "UP", kHighscoreItem);
+}
+
+void readInstructions(GameScript& script, int scroll) {
+    repeatTap(script, "DOWN", kInstructionsItem);
+    script.tap("CROSS");
+    repeatTap(script, "DOWN", scroll);
+    script.tap("CROSS");
+    repeatTap(script, "UP", kInstructionsItem);
+}
+
+void watchCredits(GameScript& script, int frames) {
+    repeatTap(script, "DOWN", kCreditsItem);
+    script.tap("CROSS");
+    script.wait(frames);
+    script.tap("CROSS");
+    repeatTap(script, "UP", kCreditsItem);
 }
 
 void exitGame(GameScript& script) {

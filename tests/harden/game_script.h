@@ -46,5 +46,9 @@ void dropPieces(GameScript& script, int pieces);
 void leaveGame(GameScript& script);
 // Shows the HIGHSCORE list of the chosen game type and goes back.
 void viewHighscores(GameScript& script);
+// Reads the instructions, scrolled down and back.
+void readInstructions(GameScript& script, int scroll);
+// Shows the credits for the frames and leaves them.
+void watchCredits(GameScript& script, int frames);
 // Chooses EXIT: the game ends.
 void exitGame(GameScript& script);
