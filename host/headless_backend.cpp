@@ -8,9 +8,10 @@
 
 HeadlessBackend::HeadlessBackend(const HostOptions& options, PadTimeline timeline, uint64_t startTick,
                                  HeadlessAudio& audio)
-    : options_(options), timeline_(std::move(timeline)), clock_(startTick), audio_(audio) {}
+    : options_(options), timeline_(std::move(timeline)), clock_(startTick), stats_(options.stats), audio_(audio) {}
 
 void HeadlessBackend::vblank(const uint32_t* frame) {
+    stats_.waitBegins();
     const uint64_t count = clock_.advance();
     audio_.advanceTo(clock_.elapsedMicros());
     for (const ScreenshotRequest& shot : options_.screenshots) {
@@ -22,12 +23,14 @@ void HeadlessBackend::vblank(const uint32_t* frame) {
         }
     }
     if (options_.frames && count >= *options_.frames) endRun();
+    stats_.waitEnds();
 }
 
 // Called once per vertical blank by the device, on the thread that waited for it.
 device::PadState HeadlessBackend::pad() { return timeline_.at(clock_.frames()); }
 
 bool HeadlessBackend::finishRun() {
+    stats_.report(stderr);
     bool complete = finishAudio();
     for (const ScreenshotRequest& shot : options_.screenshots) {
         if (shot.frame <= clock_.frames()) continue;

@@ -3,6 +3,7 @@
 #pragma once
 #include "audio/headless_audio.h"
 #include "frame_clock.h"
+#include "frame_stats.h"
 #include "input_script.h"
 #include "options.h"
 
@@ -24,7 +25,8 @@ public:
 
     // Ends the run (the frame limit came): finishes the audio, says so and ends the process with the run's status.
     [[noreturn]] void endRun();
-    // Ends the run: writes the audio capture and says what could not be saved. False when something was not.
+    // Ends the run: writes the audio capture, says what could not be saved and gives the stats if asked for them.
+    // False when something was not saved.
     bool finishRun();
 
 private:
@@ -33,6 +35,7 @@ private:
     const HostOptions& options_;
     PadTimeline timeline_;
     FrameClock clock_;
+    FrameStats stats_;
     HeadlessAudio& audio_;
     std::atomic<bool> failed_{false};
 };

@@ -7,7 +7,8 @@ const char* const kUsage =
     "usage: kokmelo [--headless] [--frames N] [--input SCRIPT] [--start-tick T] [--screenshot F:PATH]...\n"
     "               [--audio-capture PATH] [--record PATH] [--host-version TEXT] [--module PATH] [--scale K]"
     " [--fullscreen]\n"
-    "               [--memstick DIR]\n";
+    "               [--memstick DIR] [--stats]
+";
 
 namespace {
 
@@ -46,6 +47,8 @@ std::optional<HostOptions> parseOptions(int argc, char** argv, std::string& erro
             options.headless = true;
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
+        } else if (arg == "--stats") {
+            options.stats = true;
         } else if (arg == "--frames") {
             if (!number(n)) return std::nullopt;
             options.frames = n;

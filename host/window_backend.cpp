@@ -11,8 +11,8 @@ constexpr size_t kFramePixels = size_t{device::kScreenWidth} * device::kScreenHe
 
 WindowBackend::WindowBackend(const HostOptions& options, std::optional<PadTimeline> script, uint64_t startTick,
                              SdlAudio& audio)
-    : options_(options), script_(std::move(script)), clock_(startTick), audio_(audio), frame_(kFramePixels, 0),
-      nextVblank_(std::chrono::steady_clock::now() + kFramePeriod) {}
+    : options_(options), script_(std::move(script)), clock_(startTick), stats_(options.stats), audio_(audio),
+      frame_(kFramePixels, 0), nextVblank_(std::chrono::steady_clock::now() + kFramePeriod) {}
 
 WindowBackend::~WindowBackend() {
     if (record_) std::fclose(record_);
@@ -35,6 +35,7 @@ void WindowBackend::writeRecordLine(const std::string& line) {
 }
 
 void WindowBackend::vblank(const uint32_t* frame) {
+    stats_.waitBegins();
     bool changed = false;
     {
         // Only a frame that differs from the one on show is handed over: an idle menu costs no drawing at all.
@@ -72,6 +73,7 @@ void WindowBackend::vblank(const uint32_t* frame) {
         lock.unlock();
         if (notify_) notify_();
     }
+    stats_.waitEnds();
 }
 
 device::PadState WindowBackend::pad() {

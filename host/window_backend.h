@@ -3,6 +3,7 @@
 #pragma once
 #include "audio/sdl_audio.h"
 #include "frame_clock.h"
+#include "frame_stats.h"
 #include "input_script.h"
 #include "options.h"
 
@@ -41,6 +42,7 @@ public:
     // Called on the game thread when a new frame or the frame limit is there for the window thread to see.
     void setNotify(std::function<void()> notify) { notify_ = std::move(notify); }
     bool openRecording(std::string& error);
+    const FrameStats& stats() const { return stats_; }
 
 private:
     void writeRecordLine(const std::string& line);
@@ -48,6 +50,7 @@ private:
     const HostOptions& options_;
     std::optional<PadTimeline> script_;
     FrameClock clock_;
+    FrameStats stats_;
     SdlAudio& audio_;
 
     std::mutex mutex_;

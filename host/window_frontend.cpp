@@ -80,6 +80,7 @@ void present(Window& w, const std::vector<uint32_t>& pixels) {
     backend.stopGame();
     std::fflush(stdout);
     audio.close();
+    backend.stats().report(stderr);
     std::fprintf(stderr, "kokmelo: %s\n", why);
     std::fflush(stderr);
     SDL_Quit();
@@ -169,6 +170,7 @@ int runWindowFrontend(const HostOptions& options, PadTimeline script) {
     session.join();
     std::fflush(stdout);
     audio.close();
+    backend.stats().report(stderr);
     device::setBackend(nullptr);
     SDL_Quit();
     if (sessionStatus != 0) std::fprintf(stderr, "kokmelo: %s\n", sessionError.c_str());

@@ -3,18 +3,43 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 
 namespace {
 
-// Start ends the intro; a tap of Cross in the menu leaves the game.
-constexpr const char* kStartThenCross = "0 -\n5 START\n10 -\n20 CROSS\n25 -\n";
+// From the menu's first item, Down six times to EXIT, then Cross: the game ends. Taps start at the given frame.
+std::string downToExitThenCross(int frame) {
+    std::string script;
+    for (int i = 0; i < 6; ++i, frame += 6)
+        script += std::to_string(frame) + " DOWN\n" + std::to_string(frame + 3) + " -\n";
+    return script + std::to_string(frame) + " CROSS\n" + std::to_string(frame + 3) + " -\n";
+}
+
+// Start ends the intro; the menu is left through EXIT.
+const std::string kStartThenExit = "0 -\n5 START\n10 -\n" + downToExitThenCross(20);
+
+// The intro's background fades from black one step a frame. The frame on show after vertical blank F is intro frame
+// F - 1 (the first vertical blank belongs to the display's set-up), cleared to F - 1 in red, green and blue, each up
+// to the menu's 0xB2, 0x09, 0x10. Pieces show from frame 30 on, never in the top left corner before frame 80.
+std::vector<uint8_t> introCorner(int vblank) {
+    const int n = vblank - 1;
+    return {uint8_t(std::min(n, 0xB2)), uint8_t(std::min(n, 0x09)), uint8_t(std::min(n, 0x10))};
+}
+
+std::vector<uint8_t> cornerOf(const std::string& png) {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    if (!readPngRgb(png, width, height, rgb)) return {};
+    return {rgb[0], rgb[1], rgb[2]};
+}
 
 std::vector<std::string> frameworkLines(const std::string& err) { return linesWith(err, "../../Plugins/Common:"); }
 
-TEST(HostRun, StartThenCrossRunsTheGameAndStopsTheModule) {
+TEST(HostRun, StartThenExitRunsTheGameAndStopsTheModule) {
     StagedFolder stage;
-    const KokmeloRun run = runKokmelo(stage, {"--headless", "--input", stage.write("s.txt", kStartThenCross)});
+    const KokmeloRun run = runKokmelo(stage, {"--headless", "--input", stage.write("s.txt", kStartThenExit)});
     ASSERT_EQ(run.status, 0) << run.err;
 
     const auto memory = linesWith(run.err, "ModuleStartGAME(): Available memory: ");
@@ -33,7 +58,7 @@ TEST(HostRun, StartThenCrossRunsTheGameAndStopsTheModule) {
 TEST(HostRun, AnotherHostVersionAddsTheWarningThird) {
     StagedFolder stage;
     const KokmeloRun run = runKokmelo(
-        stage, {"--headless", "--host-version", "0.38.9", "--input", stage.write("s.txt", kStartThenCross)});
+        stage, {"--headless", "--host-version", "0.38.9", "--input", stage.write("s.txt", kStartThenExit)});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto lines = frameworkLines(run.err);
     ASSERT_EQ(lines.size(), 4u) << run.err;
@@ -46,7 +71,7 @@ TEST(HostRun, AnotherHostVersionAddsTheWarningThird) {
 
 TEST(HostRun, SameScriptGivesTheSameFramesAndTheMenuClearsToItsColour) {
     StagedFolder stage;
-    const std::string script = stage.write("s.txt", kStartThenCross);
+    const std::string script = stage.write("s.txt", kStartThenExit);
     std::string shots[2];
     for (int i = 0; i < 2; ++i) {
         const std::string intro = stage.file("intro" + std::to_string(i) + ".png");
@@ -58,6 +83,7 @@ TEST(HostRun, SameScriptGivesTheSameFramesAndTheMenuClearsToItsColour) {
         ASSERT_FALSE(readBytes(menu).empty());
     }
     EXPECT_EQ(shots[0], shots[1]);
+    EXPECT_EQ(cornerOf(stage.file("intro0.png")), introCorner(4)) << "the frame on show after the 4th vertical blank";
 
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
@@ -70,11 +96,38 @@ TEST(HostRun, SameScriptGivesTheSameFramesAndTheMenuClearsToItsColour) {
     EXPECT_EQ(rgb[2], 0x10);
 }
 
+TEST(HostRun, OnlyStartEndsTheIntro) {
+    StagedFolder stage;
+    // Every other button tapped in turn while the intro runs, then Start.
+    std::string script = "0 -\n";
+    int frame = 2;
+    for (const char* button : {"SELECT", "UP", "RIGHT", "DOWN", "LEFT", "L", "R", "TRIANGLE", "CIRCLE", "CROSS",
+                               "SQUARE", "HOME", "HOLD"}) {
+        script += std::to_string(frame) + " " + button + "\n" + std::to_string(frame + 1) + " -\n";
+        frame += 3;
+    }
+    script += "45 START\n48 -\n" + downToExitThenCross(60);
+    const std::string during = stage.file("during.png"), after = stage.file("after.png");
+    const KokmeloRun run = runKokmelo(stage, {"--headless", "--input", stage.write("s.txt", script), "--screenshot",
+                                              "44:" + during, "--screenshot", "55:" + after});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(cornerOf(during), introCorner(44)) << "the intro still fades";
+    EXPECT_NE(cornerOf(after), introCorner(55)) << "Start ended the intro";
+}
+
 TEST(HostRun, FrameLimitEndsTheRun) {
     StagedFolder stage;
-    const KokmeloRun run = runKokmelo(stage, {"--headless", "--frames", "30"});
+    const KokmeloRun run = runKokmelo(stage, {"--headless", "--frames", "30", "--stats"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(linesWith(run.err, "stopped after 30 frames").size(), 1u) << run.err;
+    // The game thread's work between the 29 pairs of vertical blanks.
+    std::smatch stats;
+    const std::regex line("kokmelo: stats: 29 frames timed, work per frame: median ([0-9.]+) us, 99th percentile "
+                          "([0-9.]+) us, maximum ([0-9.]+) us\n");
+    ASSERT_TRUE(std::regex_search(run.err, stats, line)) << run.err;
+    EXPECT_GT(std::stod(stats[1]), 0.0);
+    EXPECT_LE(std::stod(stats[1]), std::stod(stats[2]));
+    EXPECT_LE(std::stod(stats[2]), std::stod(stats[3]));
 
     // A screenshot whose frame never comes is a run that did not do what it was asked.
     const KokmeloRun early = runKokmelo(stage, {"--headless", "--frames", "30", "--screenshot", "31:late.png"});

@@ -110,6 +110,79 @@ struct TexturedVertex {
     float x, y, z;
 };
 
+// The texture function and blending exist twice in the engine: vector code for groups of four pixels drawn without
+// the depth test, scalar code for depth-tested pixels and for the pixels left over after the groups. Their cases run
+// both ways on sprites seven pixels wide: one group and three left over.
+constexpr int kOddWidth = 7;
+
+void depthTest(bool on) {
+    if (!on) return;
+    sceGuDepthFunc(GU_ALWAYS);
+    sceGuEnable(GU_DEPTH_TEST);
+}
+
+// An 8 x 2 texture with channels from 0 to 255 and the given alphas, one a column.
+std::vector<uint32_t> mixedTexture(const uint8_t (&alphas)[8]) {
+    std::vector<uint32_t> tex(16);
+    for (size_t i = 0; i < tex.size(); ++i)
+        tex[i] = uint32_t(alphas[i % 8]) << 24 | rgbOf(int(i * 37 % 256), int(255 - i * 17), int(i * 90 % 256));
+    return tex;
+}
+
+std::vector<Probe> textureFunctionCase(bool depth) {
+    const std::vector<uint32_t> tex = mixedTexture({255, 255, 255, 255, 255, 255, 255, 255});
+    putTexture(kTexOffset, tex, 8, 2, false);
+    bindTexture(kTexOffset, 8, 2, false);
+    depthTest(depth);
+    const uint32_t color = 0xFF4080C0, env = 0xFF305070;
+    sceGuTexFunc(GU_TFX_MODULATE, GU_TCC_RGBA);
+    sprite(0, 0, kOddWidth, 2, 0, 0, kOddWidth, 2, color, color);
+    sceGuTexEnvColor(env);
+    sceGuTexFunc(GU_TFX_BLEND, GU_TCC_RGBA);
+    sprite(10, 0, 10 + kOddWidth, 2, 0, 0, kOddWidth, 2, color, color);
+    std::vector<Probe> probes;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < kOddWidth; ++x) {
+            const uint32_t t = tex[size_t(y) * 8 + x];
+            int m[3], b[3];
+            for (int c = 0; c < 3; ++c) {
+                m[c] = modulate(channel(color, c), channel(t, c));
+                b[c] = textureBlend(channel(color, c), channel(t, c), channel(env, c));
+            }
+            probes.push_back({x, y, rgbOf(m[0], m[1], m[2])});
+            probes.push_back({10 + x, y, rgbOf(b[0], b[1], b[2])});
+        }
+    return probes;
+}
+
+// A translucent colour, and translucent texels (modulated by white, so the texel is the source).
+std::vector<Probe> blendingCase(bool depth) {
+    const std::vector<uint32_t> tex = mixedTexture({0x10, 0x40, 0x70, 0xA0, 0xD0, 0xF0, 0x01, 0x00});
+    putTexture(kTexOffset, tex, 8, 2, false);
+    depthTest(depth);
+    sceGuBlendFunc(GU_ADD, GU_SRC_ALPHA, GU_ONE_MINUS_SRC_ALPHA, 0, 0);
+    sceGuEnable(GU_BLEND);
+    const uint32_t color = 0x40FF40C0;
+    sprite(0, 0, kOddWidth, 2, 0, 0, 0, 0, color, color);
+    bindTexture(kTexOffset, 8, 2, false);
+    sceGuTexFunc(GU_TFX_MODULATE, GU_TCC_RGBA);
+    sprite(10, 0, 10 + kOddWidth, 2, 0, 0, kOddWidth, 2, 0xFFFFFFFF, 0xFFFFFFFF);
+    std::vector<Probe> probes;
+    const int back = channel(kBackground, 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < kOddWidth; ++x) {
+            const uint32_t t = tex[size_t(y) * 8 + x];
+            const int a = int(t >> 24);
+            probes.push_back({x, y,
+                              rgbOf(alphaBlend(0xC0, back, 0x40), alphaBlend(0x40, back, 0x40),
+                                    alphaBlend(0xFF, back, 0x40))});
+            probes.push_back({10 + x, y,
+                              rgbOf(alphaBlend(channel(t, 0), back, a), alphaBlend(channel(t, 1), back, a),
+                                    alphaBlend(channel(t, 2), back, a))});
+        }
+    return probes;
+}
+
 const std::vector<RenderCase>& cases() {
     static const std::vector<RenderCase> table = {
         {"SpriteCoversPixelCentresAndTakesTheSecondColour",
@@ -118,29 +191,8 @@ const std::vector<RenderCase>& cases() {
              return std::vector<Probe>{{10, 20, 0x00FF00}, {13, 23, 0x00FF00}, {14, 20, kBackground},
                                        {9, 20, kBackground}, {10, 24, kBackground}, {10, 19, kBackground}};
          }},
-        {"ModulateAndBlendFollowTheTextureFunction",
-         [] {
-             const std::vector<uint32_t> tex = {0xFF0080FF, 0xFF102030, 0xFFFFFFFF, 0xFF000000};
-             putTexture(kTexOffset, tex, 2, 2, false);
-             bindTexture(kTexOffset, 2, 2, false);
-             const uint32_t color = 0xFF4080C0, env = 0xFF305070;
-             sceGuTexFunc(GU_TFX_MODULATE, GU_TCC_RGBA);
-             sprite(0, 0, 2, 2, 0, 0, 2, 2, color, color);
-             sceGuTexEnvColor(env);
-             sceGuTexFunc(GU_TFX_BLEND, GU_TCC_RGBA);
-             sprite(10, 0, 12, 2, 0, 0, 2, 2, color, color);
-             std::vector<Probe> probes;
-             for (int i = 0; i < 4; ++i) {
-                 int m[3], b[3];
-                 for (int c = 0; c < 3; ++c) {
-                     m[c] = modulate(channel(color, c), channel(tex[i], c));
-                     b[c] = textureBlend(channel(color, c), channel(tex[i], c), channel(env, c));
-                 }
-                 probes.push_back({i % 2, i / 2, rgbOf(m[0], m[1], m[2])});
-                 probes.push_back({10 + i % 2, i / 2, rgbOf(b[0], b[1], b[2])});
-             }
-             return probes;
-         }},
+        {"TextureFunctionModulatesAndBlends", [] { return textureFunctionCase(false); }},
+        {"TextureFunctionModulatesAndBlendsDepthTested", [] { return textureFunctionCase(true); }},
         {"AlphaTestDropsTransparentTexelsBeforeTheDepthWrite",
          [] {
              // Columns alternate between alpha 0 and alpha 1, eight texels a row.
@@ -165,14 +217,8 @@ const std::vector<RenderCase>& cases() {
                  for (int x = 0; x < 8; ++x) probes.push_back({x, y, x % 2 ? 0xFFFFFFu : 0x0000FFu});
              return probes;
          }},
-        {"BlendingMixesSourceAlphaAndKeepsDestinationAlpha",
-         [] {
-             sceGuBlendFunc(GU_ADD, GU_SRC_ALPHA, GU_ONE_MINUS_SRC_ALPHA, 0, 0);
-             sceGuEnable(GU_BLEND);
-             sprite(0, 0, 4, 4, 0, 0, 0, 0, 0x80FF40C0, 0x80FF40C0);
-             return std::vector<Probe>{
-                 {2, 2, rgbOf(alphaBlend(0xC0, 0x20, 0x80), alphaBlend(0x40, 0x20, 0x80), alphaBlend(0xFF, 0x20, 0x80))}};
-         }},
+        {"BlendingMixesBySourceAlpha", [] { return blendingCase(false); }},
+        {"BlendingMixesBySourceAlphaDepthTested", [] { return blendingCase(true); }},
         {"SwizzledTextureDrawsLikeThePlainOne",
          [] {
              const std::vector<uint32_t> tex = patternTexture(16, 16);

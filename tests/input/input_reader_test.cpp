@@ -121,6 +121,20 @@ TEST_F(InputReaderTest, ANewIntervalStartsAfterTheRepeatAlreadyDue) {
     EXPECT_LT(events[2].atMicros - events[1].atMicros, 150000u + kFrameMicros);
 }
 
+TEST_F(InputReaderTest, AStallWithAButtonHeldGivesOneRepeatNotABurst) {
+    fake::setButtons(PSP_CTRL_DOWN);
+    readNow();
+    fake::advanceMicros(1000000); // the game stood still for a second
+    readNow();
+    frames(15); // the next repeat comes an interval after the late one, at the 15th frame
+    fake::setButtons(0);
+    frame();
+    EXPECT_EQ(events, (std::vector<TimedEvent>{{Press, PSP_CTRL_DOWN, 0},
+                                               {Repeat, PSP_CTRL_DOWN, 1000000},
+                                               {Repeat, PSP_CTRL_DOWN, 1000000 + 15 * kFrameMicros},
+                                               {ShortRelease, PSP_CTRL_DOWN, 1000000 + 16 * kFrameMicros}}));
+}
+
 TEST_F(InputReaderTest, ATapBetweenTwoReadsIsAPressOnly) {
     fake::setButtons(PSP_CTRL_CROSS);
     fake::advanceMicros(5000);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -77,12 +78,24 @@ private:
     int blocks_ = 0;
 };
 
-bool soundThreadListed() {
+// Whether the sound thread still runs. The system lists a thread a moment longer than it runs: once its wait for
+// the end has joined it, a thread still listed is already leaving, marked as exiting (flag 0x4 in its stat line),
+// and runs none of our code.
+bool soundThreadRunning() {
+    constexpr unsigned long kExiting = 0x4;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream comm(task.path() / "comm");
         std::string name;
         std::getline(comm, name);
-        if (name == "KokmeloAudio") return true;
+        if (name != "KokmeloAudio") continue;
+        std::ifstream statFile(task.path() / "stat");
+        std::string stat;
+        if (!std::getline(statFile, stat)) continue; // gone meanwhile
+        // After the name in brackets: state, parent, group, session, terminal, terminal group, flags.
+        std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+        std::string field;
+        for (int i = 0; i < 7; ++i) fields >> field;
+        if ((std::stoul(field) & kExiting) == 0) return true;
     }
     return false;
 }
@@ -95,8 +108,8 @@ TEST(SoundThreads, GameAndSoundThreadShareTheLibrarySafely) {
     ASSERT_EQ(initSound(), 1);
     // The thread names itself as it starts.
     const auto named = Clock::now() + std::chrono::seconds(2);
-    while (!soundThreadListed() && Clock::now() < named) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(soundThreadListed());
+    while (!soundThreadRunning() && Clock::now() < named) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(soundThreadRunning());
 
     SAMPLE* tone = nullptr;
     SAMPLE* click = nullptr;
@@ -116,11 +129,7 @@ TEST(SoundThreads, GameAndSoundThreadShareTheLibrarySafely) {
     freeSample(click);
     shutdownSound();
 
-    // The thread's loop has ended once shutdownSound returns; the system thread under it may take a moment longer
-    // to leave the process's list on a busy machine.
-    const auto gone = Clock::now() + std::chrono::seconds(2);
-    while (soundThreadListed() && Clock::now() < gone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_FALSE(soundThreadListed()) << "the sound thread outlived the library";
+    EXPECT_FALSE(soundThreadRunning()) << "the sound thread outlived the library";
     // About 40 frames with output at 60 frames a second, 43 blocks a second.
     EXPECT_GT(console.blocks(), 10);
 }

@@ -31,6 +31,10 @@ struct Pipeline {
     bool texAlpha = false; // GU_TCC_RGBA
     uint32_t envColor = 0;
 
+    // A texel of alpha 0 gives a fragment that fails the alpha test (alpha-taking texture function, alpha 0 fails):
+    // pixels that sample only such texels can be left out.
+    bool clearTexelsFail = false;
+
     bool alphaTest = false;
     uint8_t alphaPasses[256] = {}; // by fragment alpha: 1 when the alpha test lets it through
     int alphaFirstPass = -1;       // when exactly the alphas from this one up pass (as with GU_GREATER): that alpha
@@ -61,12 +65,18 @@ bool drawTexturedRect(const Pipeline& p, int x0, int x1, int y0, int y1, int tex
 // Sets everything but the target and texture view from the registers.
 void setupPipeline(const EngineState& s, Pipeline& p);
 
+// The pixels first <= i < end of a span (counted from its start) that can show.
+struct ShadedRange {
+    int first, end;
+};
+
 // A span is written in two steps: `shade` works out the fragments' colours (texture and texture function
 // included) into a buffer, `output` runs the tests and blending and writes the pixels. Each step is chosen once per
-// primitive for the state at hand.
-using ShadeStep = void (*)(const Pipeline& p, int count, const SpanStart& v, uint32_t* fragments);
+// primitive for the state at hand. `shade` hands back the part of the span that it shaded: the pixels outside it
+// would fail the alpha test (their texels are all clear) and are not written.
+using ShadeStep = ShadedRange (*)(const Pipeline& p, int count, const SpanStart& v, uint32_t* fragments);
 // checkRange: drop fragments outside the depth range (off when the whole span is known to lie inside it).
-using OutputStep = void (*)(const Pipeline& p, int y, int x0, int count, const SpanStart& v,
+using OutputStep = void (*)(const Pipeline& p, int y, int x0, ShadedRange range, const SpanStart& v,
                             const uint32_t* fragments, bool checkRange);
 
 struct SpanWriter {

@@ -19,6 +19,10 @@ int64_t ceilDiv(int64_t a, int64_t b) { // b > 0
     return (a % b != 0 && a > 0) ? q + 1 : q;
 }
 
+// std::lround without the library call: for a float times 16, adding 0.5 in double is exact (or too small to round
+// up to the next whole number), so truncating gives the same result.
+int64_t roundHalfAway(double x) { return x >= 0 ? int64_t(x + 0.5) : -int64_t(-x + 0.5); }
+
 // A plane f(x, y) = f0 + dx * (x - x0) + dy * (y - y0) through the three vertices' values.
 struct Plane {
     double at0, dx, dy;
@@ -43,8 +47,8 @@ void rasterTriangle(const Pipeline& p, const TriangleSetup& setup, const ScreenV
     int64_t X[3], Y[3];
     for (int i = 0; i < 3; ++i) {
         if (!(std::fabs(v[i]->x) < 16384.0f && std::fabs(v[i]->y) < 16384.0f)) return; // also NaN
-        X[i] = int64_t(std::lround(double(v[i]->x) * kSubpixel));
-        Y[i] = int64_t(std::lround(double(v[i]->y) * kSubpixel));
+        X[i] = roundHalfAway(double(v[i]->x) * kSubpixel);
+        Y[i] = roundHalfAway(double(v[i]->y) * kSubpixel);
     }
     int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
     if (area == 0) return;
@@ -70,7 +74,13 @@ void rasterTriangle(const Pipeline& p, const TriangleSetup& setup, const ScreenV
         const int a = i, b = (i + 1) % 3;
         const int64_t dx = X[b] - X[a], dy = Y[b] - Y[a];
         // E(P) = dx * (Py - Ya) - dy * (Px - Xa): positive inside. Top and left edges keep their boundary pixels.
-        edges[i] = {-dy * kSubpixel, dx, Y[a], X[a], dy, (dy < 0 || (dy == 0 && dx > 0)) ? 1 : 0};
+        Edge& e = edges[i]; // the walking fields are set below, once the first row is known
+        e.a16 = -dy * kSubpixel;
+        e.b = dx;
+        e.ya = Y[a];
+        e.xa = X[a];
+        e.dyEdge = dy;
+        e.bias = (dy < 0 || (dy == 0 && dx > 0)) ? 1 : 0;
     }
 
     // Attribute planes in pixel units.

@@ -88,15 +88,63 @@ struct FilterWeights {
                                           short(256 - f), short(256 - f));
     }
 };
+#else
+struct FilterWeights {}; // the plain filter needs no table
+#endif
 const FilterWeights& filterWeights() {
     static const FilterWeights w;
     return w;
 }
+
+// One bilinear texel from the pairs of two rows with 8-bit weights: down (between the rows), then across.
+GE_INLINE uint32_t filterPairs(const uint64_t* top, const uint64_t* bottom, uint32_t fx, uint32_t fy,
+                               const FilterWeights& weights) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+    const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
+    const __m128i fy16 = _mm_set1_epi16(short(fy)), gy16 = _mm_set1_epi16(short(256 - fy));
+    const __m128i down = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, gy16), _mm_mullo_epi16(b, fy16)), 8);
+    const __m128i across = _mm_mullo_epi16(down, weights.byFraction[fx]);
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), 8);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+#else
+    (void)weights;
+    const uint64_t a = *top, b = *bottom;
+    return lerpTexel(lerpTexel(uint32_t(a), uint32_t(b), fy), lerpTexel(uint32_t(a >> 32), uint32_t(b >> 32), fy), fx);
 #endif
+}
+
+// Four equal texels filter to themselves.
+GE_INLINE bool uniformPairs(const uint64_t* top, const uint64_t* bottom) {
+    return *top == *bottom && uint32_t(*top) == uint32_t(*top >> 32);
+}
+
+GE_INLINE int64_t floorDivide(int64_t a, int64_t d) { return a >= 0 ? a / d : -((-a + d - 1) / d); } // d > 0
+
+// The part of range whose i puts a + d * i in [lo, hi).
+ShadedRange within(ShadedRange range, int64_t a, int64_t d, int64_t lo, int64_t hi) {
+    if (range.first >= range.end) return range;
+    // Both ends inside: so is everything between, without a division.
+    const int64_t atFirst = a + d * range.first, atLast = a + d * (range.end - 1);
+    if (atFirst >= lo && atFirst < hi && atLast >= lo && atLast < hi) return range;
+    if (d < 0) { // the same with everything negated: -a - d * i in [1 - hi, 1 - lo)
+        const int64_t negatedLo = 1 - hi;
+        hi = 1 - lo;
+        lo = negatedLo;
+        a = -a;
+        d = -d;
+    }
+    if (d == 0) return {range.first, range.first}; // the ends were outside
+    range.first = int(std::max<int64_t>(range.first, -floorDivide(a - lo, d)));
+    range.end = int(std::min<int64_t>(range.end, floorDivide(hi - 1 - a, d) + 1));
+    if (range.end < range.first) range.end = range.first;
+    return range;
+}
 
 // Bilinear sampling along a span with constant steps, in 16.16 fixed point: no float work per pixel. Each row's
 // two texels come from the texture's pair table in one load.
-void fetchLinearAffine(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
+ShadedRange fetchLinearAffine(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
     const TextureView& tv = p.texture;
     // The half-texel shift puts sample points on texel centres.
     int32_t s = toFixed16(v.s) - 32768, t = toFixed16(v.t) - 32768;
@@ -105,10 +153,37 @@ void fetchLinearAffine(const Pipeline& p, int n, const SpanStart& v, uint32_t* o
     const bool clampU = p.clampU, clampV = p.clampV;
     const uint64_t* pairs = texelPairs(tv) + 1; // index -1 is the first entry
     const int stride = w + 1;
-#ifdef __SSE2__
     const FilterWeights& weights = filterWeights();
-    const __m128i zero = _mm_setzero_si128();
-#endif
+
+    // The pair table holds columns -1 .. w - 1 and rows -1 .. h with the wrap applied: a span whose ends both lie
+    // there (as a texture drawn once across a primitive's face does) reads it without wrapping anything.
+    const int64_t sEnd = int64_t(s) + int64_t(ds) * (n - 1), tEnd = int64_t(t) + int64_t(dt) * (n - 1);
+    auto inTable = [](int64_t fixed, int size) { return fixed >= -65536 && fixed < int64_t(size) << 16; };
+    if (inTable(s, w) && inTable(sEnd, w) && inTable(t, h) && inTable(tEnd, h)) {
+        ShadedRange range{0, n};
+        if (p.clearTexelsFail) {
+            // Only a pixel whose four texels reach the rectangle of visible texels can show. When that rectangle
+            // keeps off the texture's border, the wrapped neighbours of the first and last columns (and rows) lie
+            // outside it, so the pixels that can show are those whose first column runs from the one before the
+            // rectangle to its last, and likewise for rows.
+            const TexelBounds& b = visibleTexels(tv);
+            if (b.x0 > b.x1) return {0, 0};
+            if (b.x0 >= 1 && b.x1 <= w - 2)
+                range = within(range, s, ds, int64_t(b.x0 - 1) << 16, int64_t(b.x1 + 1) << 16);
+            if (b.y0 >= 1 && b.y1 <= h - 2)
+                range = within(range, t, dt, int64_t(b.y0 - 1) << 16, int64_t(b.y1 + 1) << 16);
+            s += ds * range.first;
+            t += dt * range.first;
+        }
+        for (int i = range.first; i < range.end; ++i, s += ds, t += dt) {
+            const uint64_t* top = pairs + (t >> 16) * stride + (s >> 16);
+            const uint64_t* bottom = top + stride;
+            out[i] = uniformPairs(top, bottom)
+                         ? uint32_t(*top)
+                         : filterPairs(top, bottom, uint32_t(s >> 8) & 255, uint32_t(t >> 8) & 255, weights);
+        }
+        return range;
+    }
     for (int i = 0; i < n; ++i, s += ds, t += dt) {
         const int xi = s >> 16, yi = t >> 16;
         const uint32_t fx = uint32_t(s >> 8) & 255, fy = uint32_t(t >> 8) & 255;
@@ -116,27 +191,13 @@ void fetchLinearAffine(const Pipeline& p, int n, const SpanStart& v, uint32_t* o
         const int y0 = wrap(yi, h, clampV), y1 = wrap(yi + 1, h, clampV);
         const uint64_t* top = pairs + size_t(y0) * stride + x;
         const uint64_t* bottom = pairs + size_t(y1) * stride + x;
-        if (*top == *bottom && uint32_t(*top) == uint32_t(*top >> 32)) {
-            out[i] = uint32_t(*top); // four equal texels filter to themselves
-            continue;
-        }
-#ifdef __SSE2__
-        const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
-        const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
-        const __m128i fy16 = _mm_set1_epi16(short(fy)), gy16 = _mm_set1_epi16(short(256 - fy));
-        const __m128i down = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, gy16), _mm_mullo_epi16(b, fy16)), 8);
-        const __m128i across = _mm_mullo_epi16(down, weights.byFraction[fx]);
-        const __m128i sum = _mm_srli_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), 8);
-        out[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
-#else
-        const uint64_t a = *top, b = *bottom;
-        out[i] = lerpTexel(lerpTexel(uint32_t(a), uint32_t(b), fy), lerpTexel(uint32_t(a >> 32), uint32_t(b >> 32), fy), fx);
-#endif
+        out[i] = uniformPairs(top, bottom) ? uint32_t(*top) : filterPairs(top, bottom, fx, fy, weights);
     }
+    return {0, n};
 }
 
 template <int Tex, bool Perspective>
-void fetchTexels(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
+ShadedRange fetchTexels(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
     const TextureView& tv = p.texture;
     convertedTexels(tv);
     if (Tex == Nearest && !Perspective && v.dt == 0.0f) {
@@ -147,16 +208,14 @@ void fetchTexels(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
             // Spans here are short (a glyph is 16 pixels): a plain loop beats a call to memcpy.
             const uint32_t* from = row + first;
             for (int i = 0; i < n; ++i) out[i] = from[i];
-            return;
+            return {0, n};
         }
         for (int i = 0; i < n; ++i) out[i] = row[wrap(floorFixed8(v.s + v.ds * float(i)) >> 8, tv.width, p.clampU)];
-        return;
+        return {0, n};
     }
     if (Tex == Linear && !Perspective && std::fabs(v.s) < 30000.0f && std::fabs(v.t) < 30000.0f &&
-        std::fabs(v.s + v.ds * float(n)) < 30000.0f && std::fabs(v.t + v.dt * float(n)) < 30000.0f) {
-        fetchLinearAffine(p, n, v, out);
-        return;
-    }
+        std::fabs(v.s + v.ds * float(n)) < 30000.0f && std::fabs(v.t + v.dt * float(n)) < 30000.0f)
+        return fetchLinearAffine(p, n, v, out);
     for (int i = 0; i < n; ++i) {
         const float fi = float(i);
         float s = v.s + v.ds * fi, t = v.t + v.dt * fi;
@@ -167,6 +226,7 @@ void fetchTexels(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
         }
         out[i] = sample<Tex>(p, s, t);
     }
+    return {0, n};
 }
 
 struct Rgba {
@@ -244,12 +304,12 @@ void combineFlat(const int (&F)[4], const int (&E)[4], const int (&C)[4], bool o
 }
 
 template <int Func, bool Smooth>
-void combine(const Pipeline& p, int n, const SpanStart& v, uint32_t* io) {
+void combine(const Pipeline& p, ShadedRange range, const SpanStart& v, uint32_t* io) {
     const Rgba flat{clampByte(int(v.r + 0.5f)), clampByte(int(v.g + 0.5f)), clampByte(int(v.b + 0.5f)),
                     clampByte(int(v.a + 0.5f))};
     if (Func == FuncModulate && !Smooth && flat.r == 255 && flat.g == 255 && flat.b == 255 && flat.a == 255) {
         if (!p.texAlpha)
-            for (int i = 0; i < n; ++i) io[i] |= 0xFF000000u;
+            for (int i = range.first; i < range.end; ++i) io[i] |= 0xFF000000u;
         return; // modulating with white leaves the texel as it is
     }
     if (!Smooth && Func != FuncOther) {
@@ -261,34 +321,36 @@ void combine(const Pipeline& p, int n, const SpanStart& v, uint32_t* io) {
             E[c] = mix ? int((p.envColor >> (8 * c)) & 255) : frag[c] + 1;
             C[c] = mix ? 255 : 0;
         }
-        combineFlat(F, E, C, !p.texAlpha, n, io);
+        combineFlat(F, E, C, !p.texAlpha, range.end - range.first, io + range.first);
         return;
     }
     const int func = Func == FuncModulate ? GU_TFX_MODULATE : Func == FuncBlend ? GU_TFX_BLEND : p.texFunc;
-    for (int i = 0; i < n; ++i) io[i] = textureFunction(p, func, fragmentColour<Smooth>(v, flat, i), io[i]);
+    for (int i = range.first; i < range.end; ++i)
+        io[i] = textureFunction(p, func, fragmentColour<Smooth>(v, flat, i), io[i]);
 }
 
 template <int Tex, bool Smooth, bool Perspective>
-void shade(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
+ShadedRange shade(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
     if (Tex == NoTex) {
         const Rgba flat{clampByte(int(v.r + 0.5f)), clampByte(int(v.g + 0.5f)), clampByte(int(v.b + 0.5f)),
                         clampByte(int(v.a + 0.5f))};
         if (!Smooth) {
             std::fill(out, out + n, pack(flat.r, flat.g, flat.b, flat.a));
-            return;
+            return {0, n};
         }
         for (int i = 0; i < n; ++i) {
             const Rgba f = fragmentColour<true>(v, flat, i);
             out[i] = pack(f.r, f.g, f.b, f.a);
         }
-        return;
+        return {0, n};
     }
-    fetchTexels<Tex, Perspective>(p, n, v, out);
+    const ShadedRange range = fetchTexels<Tex, Perspective>(p, n, v, out);
     switch (p.texFunc) {
-    case GU_TFX_MODULATE: combine<FuncModulate, Smooth>(p, n, v, out); break;
-    case GU_TFX_BLEND: combine<FuncBlend, Smooth>(p, n, v, out); break;
-    default: combine<FuncOther, Smooth>(p, n, v, out); break;
+    case GU_TFX_MODULATE: combine<FuncModulate, Smooth>(p, range, v, out); break;
+    case GU_TFX_BLEND: combine<FuncBlend, Smooth>(p, range, v, out); break;
+    default: combine<FuncOther, Smooth>(p, range, v, out); break;
     }
+    return range;
 }
 
 // --- Output: alpha test, depth, blending, colour write.
@@ -384,17 +446,26 @@ const LaneMasks& laneMasks() {
     return m;
 }
 
+// Which of four fragments pass the alpha test, one bit each: one compare when the test lets the alphas from one
+// value up through, else the table.
+GE_INLINE int alphaLanes(const Pipeline& p, const uint32_t* frag) {
+    if (!p.alphaTest) return 15;
+    if (p.alphaFirstPass >= 0) {
+        const __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(frag)), 24);
+        return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(alpha, _mm_set1_epi32(p.alphaFirstPass - 1))));
+    }
+    return p.alphaPasses[frag[0] >> 24] | p.alphaPasses[frag[1] >> 24] << 1 | p.alphaPasses[frag[2] >> 24] << 2 |
+           p.alphaPasses[frag[3] >> 24] << 3;
+}
+
 // Without a depth buffer to test, four pixels go at a time: the alpha test picks the lanes that are written.
 template <int Blend>
-int outputFour(const Pipeline& p, uint32_t* color, int n, const uint32_t* frag) {
+int outputFour(const Pipeline& p, uint32_t* color, int first, int n, const uint32_t* frag) {
     const LaneMasks& masks = laneMasks();
     const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
-    int i = 0;
+    int i = first;
     for (; i + 4 <= n; i += 4) {
-        int pass = 15;
-        if (p.alphaTest)
-            pass = p.alphaPasses[frag[i] >> 24] | p.alphaPasses[frag[i + 1] >> 24] << 1 |
-                   p.alphaPasses[frag[i + 2] >> 24] << 2 | p.alphaPasses[frag[i + 3] >> 24] << 3;
+        const int pass = alphaLanes(p, frag + i);
         if (!pass) continue;
         __m128i* at = reinterpret_cast<__m128i*>(color + i);
         const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frag + i));
@@ -407,16 +478,92 @@ int outputFour(const Pipeline& p, uint32_t* color, int n, const uint32_t* frag) 
     }
     return i;
 }
+
+// The depth function as three lane selections: which of "nearer", "equal" and "farther" (fragment against stored
+// depth: less, equal, greater) pass.
+struct DepthSelect {
+    __m128i less, equal, greater;
+};
+
+DepthSelect depthSelect(int func) {
+    bool less = false, equal = false, greater = false;
+    switch (func) {
+    case GU_NEVER: break;
+    case GU_ALWAYS: less = equal = greater = true; break;
+    case GU_EQUAL: equal = true; break;
+    case GU_NOTEQUAL: less = greater = true; break;
+    case GU_LESS: less = true; break;
+    case GU_LEQUAL: less = equal = true; break;
+    case GU_GREATER: greater = true; break;
+    default: greater = equal = true; break; // GU_GEQUAL
+    }
+    auto lanes = [](bool on) { return _mm_set1_epi32(on ? -1 : 0); };
+    return {lanes(less), lanes(equal), lanes(greater)};
+}
+
+// With a depth buffer (and no depth range to check), four pixels go at a time too: the alpha test and the depth
+// test pick the lanes whose depth and colour are written. Depths are rounded as the one-pixel loop rounds them.
+template <int Blend>
+int outputDepthFour(const Pipeline& p, uint32_t* color, uint16_t* depth, int first, int n, const SpanStart& v,
+                    const uint32_t* frag) {
+    const LaneMasks& masks = laneMasks();
+    const DepthSelect select = depthSelect(p.depthFunc);
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u)), zeroInt = _mm_setzero_si128();
+    const __m128i maxDepth = _mm_set1_epi32(65535), bias = _mm_set1_epi32(32768), flip = _mm_set1_epi16(short(0x8000));
+    const __m128 z0 = _mm_set1_ps(v.z), dz = _mm_set1_ps(v.dz), half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps();
+    const __m128 top = _mm_set1_ps(65535.0f), four = _mm_set1_ps(4.0f);
+    __m128 index = _mm_set_ps(float(first + 3), float(first + 2), float(first + 1), float(first));
+    int i = first;
+    for (; i + 4 <= n; i += 4, index = _mm_add_ps(index, four)) {
+        int pass = alphaLanes(p, frag + i);
+        if (!pass) continue;
+        // 0 below 0 (and for what is not a number), 65535 from 65535 up, else rounded.
+        const __m128 zf = _mm_add_ps(z0, _mm_mul_ps(dz, index));
+        const __m128i inside = _mm_castps_si128(_mm_cmplt_ps(zf, top));
+        __m128i z = _mm_or_si128(_mm_and_si128(inside, _mm_cvttps_epi32(_mm_add_ps(zf, half))),
+                                 _mm_andnot_si128(inside, maxDepth));
+        z = _mm_and_si128(z, _mm_castps_si128(_mm_cmpgt_ps(zf, zero)));
+        const __m128i oldDepth = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(depth + i));
+        const __m128i stored = _mm_unpacklo_epi16(oldDepth, zeroInt);
+        const __m128i depthPass =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmplt_epi32(z, stored), select.less),
+                                      _mm_and_si128(_mm_cmpeq_epi32(z, stored), select.equal)),
+                         _mm_and_si128(_mm_cmpgt_epi32(z, stored), select.greater));
+        pass &= _mm_movemask_ps(_mm_castsi128_ps(depthPass));
+        if (!pass) continue;
+        const __m128i keep = masks.byBits[pass];
+        if (p.depthWrite) {
+            // To 16 bits through the signed pack: shifted down by 32768 there and back.
+            const __m128i shifted = _mm_sub_epi32(z, bias);
+            const __m128i packed = _mm_xor_si128(_mm_packs_epi32(shifted, shifted), flip);
+            const __m128i keep16 = _mm_packs_epi32(keep, keep);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(depth + i),
+                             _mm_or_si128(_mm_and_si128(keep16, packed), _mm_andnot_si128(keep16, oldDepth)));
+        }
+        __m128i* at = reinterpret_cast<__m128i*>(color + i);
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frag + i));
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i out = Blend == StandardBlend
+                                ? standardBlend4(f, d)
+                                : _mm_or_si128(_mm_and_si128(d, alphaMask), _mm_andnot_si128(alphaMask, f));
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, d)));
+    }
+    return i;
+}
 #endif
 
 template <bool Depth, int Blend>
-void output(const Pipeline& p, int y, int x0, int n, const SpanStart& v, const uint32_t* frag, bool checkRange) {
+void output(const Pipeline& p, int y, int x0, ShadedRange range, const SpanStart& v, const uint32_t* frag,
+            bool checkRange) {
     uint32_t* color = p.target.color + size_t(y) * p.target.colorStride + x0;
     uint16_t* depth = Depth ? p.target.depth + size_t(y) * p.target.depthStride + x0 : nullptr;
     const bool alphaTest = p.alphaTest, depthRange = checkRange, depthWrite = p.depthWrite;
-    int first = 0;
+    const int n = range.end;
+    int first = range.first;
 #ifdef __SSE2__
-    if (!Depth && !depthRange && Blend != GeneralBlend) first = outputFour<Blend>(p, color, n, frag);
+    if (!depthRange && Blend != GeneralBlend)
+        first = Depth ? outputDepthFour<Blend>(p, color, depth, first, n, v, frag)
+                      : outputFour<Blend>(p, color, first, n, frag);
 #endif
     for (int i = first; i < n; ++i) {
         const uint32_t f = frag[i];
@@ -469,8 +616,8 @@ void SpanWriter::operator()(const Pipeline& p, int y, int x0, int x1, const Span
     alignas(16) uint32_t fragments[kChunk];
     auto run = [&](const SpanStart& at, int x, int n) {
         const bool checkRange = p.depthRange && !insideDepthRange(p, at.z, at.z + at.dz * float(n - 1));
-        shade(p, n, at, fragments);
-        output(p, y, x, n, at, fragments, checkRange);
+        const ShadedRange range = shade(p, n, at, fragments);
+        if (range.first < range.end) output(p, y, x, range, at, fragments, checkRange);
     };
     if (x1 - x0 <= kChunk) { // the usual case: no copy of the start values
         run(v, x0, x1 - x0);
@@ -631,6 +778,9 @@ void setupPipeline(const EngineState& s, Pipeline& p) {
         while (a < 256 && p.alphaPasses[a]) ++a;
         p.alphaFirstPass = a == 256 ? first : -1;
     }
+    p.clearTexelsFail = p.texAlpha && p.alphaTest && !p.alphaPasses[0] &&
+                        (p.texFunc == GU_TFX_MODULATE || p.texFunc == GU_TFX_BLEND || p.texFunc == GU_TFX_ADD ||
+                         p.texFunc == GU_TFX_REPLACE);
     p.depthTest = s.enabled(GU_DEPTH_TEST);
     p.depthWrite = p.depthTest && s.reg(RegDepthMask) == 0;
     p.depthFunc = int(s.reg(RegDepthFunc));

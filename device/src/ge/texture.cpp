@@ -5,6 +5,7 @@
 #include "memory_check.h"
 #include "pspgu.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -18,10 +19,13 @@ struct Converted {
     size_t bytes; // extent read in memory
     uint32_t psm, width, height, bufWidth, swizzled;
     std::vector<uint32_t> texels;
-    std::vector<uint64_t> pairs[2]; // by horizontal wrap: repeat, clamp; made when linear filtering asks
+    std::vector<uint8_t> source; // the bytes in memory the texels were made from
+    std::vector<uint64_t> pairs[4]; // by wrap, clamp u + 2 * clamp v; made when linear filtering asks
     bool valid = false;     // checked in this list; stale entries keep their storage
     bool converted = false; // texels match memory in this list
-    bool pairsValid[2] = {false, false};
+    bool pairsValid[4] = {false, false, false, false};
+    TexelBounds bounds{0, 0, -1, -1};
+    bool boundsValid = false;
 };
 
 std::vector<std::unique_ptr<Converted>>& cache() {
@@ -66,8 +70,12 @@ size_t swizzledOffset(size_t x, size_t y, size_t rowBytes) {
 }
 
 void convert(Converted& c) {
-    c.pairsValid[0] = c.pairsValid[1] = false;
     const uint8_t* src = reinterpret_cast<const uint8_t*>(c.address);
+    // Texels made from the same bytes in an earlier list are still right, and so are their pairs and bounds.
+    if (!c.texels.empty() && c.source.size() == c.bytes && std::memcmp(c.source.data(), src, c.bytes) == 0) return;
+    c.source.assign(src, src + c.bytes);
+    for (bool& v : c.pairsValid) v = false;
+    c.boundsValid = false;
     const size_t bpp = c.psm == GU_PSM_8888 ? 4 : 2;
     const size_t rowBytes = size_t(c.bufWidth) * bpp;
     c.texels.resize(size_t(c.width) * c.height);
@@ -96,24 +104,49 @@ void convert(Converted& c) {
     }
 }
 
-void makePairs(Converted& c, bool clamp) {
-    std::vector<uint64_t>& pairs = c.pairs[clamp ? 1 : 0];
-    c.pairsValid[clamp ? 1 : 0] = true;
-    const int w = int(c.width), stride = w + 1;
-    pairs.resize(size_t(stride) * c.height);
-    auto column = [&](int j) { return clamp ? (j < 0 ? 0 : j >= w ? w - 1 : j) : (j & (w - 1)); };
-    for (uint32_t y = 0; y < c.height; ++y) {
+void findBounds(Converted& c) {
+    const int w = int(c.width), h = int(c.height);
+    TexelBounds b{w, h, -1, -1};
+    for (int y = 0; y < h; ++y) {
         const uint32_t* row = c.texels.data() + size_t(y) * w;
+        int left = 0;
+        while (left < w && (row[left] >> 24) == 0) ++left;
+        if (left == w) continue;
+        int right = w - 1;
+        while ((row[right] >> 24) == 0) --right;
+        b.x0 = std::min(b.x0, left);
+        b.x1 = std::max(b.x1, right);
+        b.y0 = std::min(b.y0, y);
+        b.y1 = y;
+    }
+    c.bounds = b;
+    c.boundsValid = true;
+}
+
+int pairsIndex(const TextureView& view) { return (view.clampU ? 1 : 0) + (view.clampV ? 2 : 0); }
+
+void makePairs(Converted& c, const TextureView& view) {
+    std::vector<uint64_t>& pairs = c.pairs[pairsIndex(view)];
+    c.pairsValid[pairsIndex(view)] = true;
+    const int w = int(c.width), h = int(c.height), stride = w + 1;
+    pairs.resize(size_t(stride) * size_t(h + 2));
+    auto wrap = [](int i, int size, bool clamp) {
+        return clamp ? (i < 0 ? 0 : i >= size ? size - 1 : i) : (i & (size - 1));
+    };
+    for (int y = -1; y <= h; ++y) {
+        const uint32_t* row = c.texels.data() + size_t(wrap(y, h, view.clampV)) * w;
+        uint64_t* out = pairs.data() + size_t(y + 1) * stride;
         for (int j = -1; j < w; ++j)
-            pairs[size_t(y) * stride + size_t(j + 1)] = uint64_t(row[column(j)]) | uint64_t(row[column(j + 1)]) << 32;
+            out[j + 1] = uint64_t(row[wrap(j, w, view.clampU)]) | uint64_t(row[wrap(j + 1, w, view.clampU)]) << 32;
     }
 }
 
-void setView(Converted& c, bool clampU, TextureView& view) {
+void setView(Converted& c, bool clampU, bool clampV, TextureView& view) {
     view = TextureView{};
     view.texels = c.converted ? c.texels.data() : nullptr;
     view.width = int(c.width), view.height = int(c.height);
     view.clampU = clampU;
+    view.clampV = clampV;
     view.entry = &c;
     if (c.psm == GU_PSM_8888) {
         view.raw8888 = reinterpret_cast<const uint8_t*>(c.address);
@@ -125,6 +158,7 @@ void setView(Converted& c, bool clampU, TextureView& view) {
 } // namespace
 
 const uint32_t* convertedTexels(const TextureView& view) {
+    if (view.texels) return view.texels;
     Converted& c = *static_cast<Converted*>(view.entry);
     if (!c.converted) {
         convert(c);
@@ -135,13 +169,25 @@ const uint32_t* convertedTexels(const TextureView& view) {
 }
 
 const uint64_t* texelPairs(const TextureView& view) {
+    if (view.pairs) return view.pairs;
     Converted& c = *static_cast<Converted*>(view.entry);
     convertedTexels(view);
-    if (!c.pairsValid[view.clampU ? 1 : 0]) makePairs(c, view.clampU);
-    return c.pairs[view.clampU ? 1 : 0].data();
+    if (!c.pairsValid[pairsIndex(view)]) makePairs(c, view);
+    view.pairs = c.pairs[pairsIndex(view)].data() + (c.width + 1); // row 0
+    return view.pairs;
 }
 
-// A new list may come with new texture data: every entry is converted again when next used, into its own storage.
+const TexelBounds& visibleTexels(const TextureView& view) {
+    if (view.bounds) return *view.bounds;
+    Converted& c = *static_cast<Converted*>(view.entry);
+    convertedTexels(view);
+    if (!c.boundsValid) findBounds(c);
+    view.bounds = &c.bounds;
+    return c.bounds;
+}
+
+// A new list may come with new texture data: every entry is checked again when next used, and converted again if its
+// bytes have changed.
 void forgetTextures() {
     for (auto& e : cache()) e->valid = e->converted = false;
 }
@@ -155,7 +201,7 @@ TextureStatus currentTexture(const EngineState& s, TextureView& view) {
     const uint32_t psm = s.reg(RegTexPsm), width = s.reg(RegTexWidth), height = s.reg(RegTexHeight);
     const uint32_t bufWidth = s.reg(RegTexBufWidth), swizzled = s.reg(RegTexSwizzle) ? 1 : 0;
     const uintptr_t address = joinPointer(s.reg(RegTexAddrLo), s.reg(RegTexAddrHi));
-    const bool clampU = s.reg(RegTexWrapU) == GU_CLAMP;
+    const bool clampU = s.reg(RegTexWrapU) == GU_CLAMP, clampV = s.reg(RegTexWrapV) == GU_CLAMP;
 
     Converted* stale = nullptr;
     for (const auto& e : cache()) {
@@ -165,7 +211,7 @@ TextureStatus currentTexture(const EngineState& s, TextureView& view) {
                 stale = e.get();
                 break;
             }
-            setView(*e, clampU, view);
+            setView(*e, clampU, clampV, view);
             return TextureStatus::Ready;
         }
     }
@@ -202,8 +248,7 @@ TextureStatus currentTexture(const EngineState& s, TextureView& view) {
     }
     stale->valid = true;
     stale->converted = false;
-    stale->pairsValid[0] = stale->pairsValid[1] = false;
-    setView(*stale, clampU, view);
+    setView(*stale, clampU, clampV, view);
     return TextureStatus::Ready;
 }
 

@@ -1,5 +1,7 @@
-// Kernel threads on desktop threads. A thread runs detached; its record says when it has ended, so that a waiter
-// never depends on joining and a thread that is never deleted costs nothing at exit.
+// Kernel threads on desktop threads. A thread's record says when its entry has returned; the wait for its end and
+// its deletion then also join the system thread, so that once either returns no code of the thread runs any more
+// (its module may be unloaded, the library it used may end). The one thread nobody can wait for, the one that
+// unloads its own module, leaves detached.
 #include "pspthreadman.h"
 
 #include "../internal.h"
@@ -32,6 +34,8 @@ struct ThreadRecord {
     ThreadState state = ThreadState::Dormant;
     int exitStatus = 0;
     bool unloadsModule = false; // set by sceKernelSelfStopUnloadModule on this thread
+    pthread_t system{};
+    bool joinable = false; // a system thread was started and is neither joined nor detached
     std::mutex mutex;
     std::condition_variable endedSignal;
 };
@@ -70,6 +74,10 @@ void* runThread(void* opaque) {
         std::lock_guard<std::mutex> lock(keep->mutex);
         keep->exitStatus = status;
         keep->state = ThreadState::Ended;
+        if (keep->unloadsModule) {
+            pthread_detach(pthread_self());
+            keep->joinable = false;
+        }
     }
     keep->endedSignal.notify_all();
     // Only now, with no frame of the module left on this thread's stack, may the host unload it.
@@ -77,6 +85,14 @@ void* runThread(void* opaque) {
     activity().ended();
     currentThread = nullptr;
     return nullptr;
+}
+
+// Called with the record's lock held, once the record says the thread has ended. The thread's last steps take no
+// lock of its record, so they finish while the caller waits here.
+void joinEnded(ThreadRecord& record) {
+    if (!record.joinable) return;
+    pthread_join(record.system, nullptr);
+    record.joinable = false;
 }
 
 } // namespace
@@ -151,28 +167,20 @@ SceUID sceKernelCreateThread(const char* name, SceKernelThreadEntry entry, int i
 int sceKernelStartThread(SceUID thid, SceSize arglen, void* argp) {
     auto record = findThread(thid);
     if (!record) return SCE_KERNEL_ERROR_UNKNOWN_THID;
-    {
-        std::lock_guard<std::mutex> lock(record->mutex);
-        if (record->state != ThreadState::Dormant) return SCE_KERNEL_ERROR_NOT_DORMANT;
-        record->state = ThreadState::Running;
-        if (argp && arglen > 0)
-            record->arguments.assign(static_cast<const char*>(argp), static_cast<const char*>(argp) + arglen);
-    }
+    // The lock is held until the system thread's handle is stored: the thread cannot say it has ended before then.
+    std::lock_guard<std::mutex> lock(record->mutex);
+    if (record->state != ThreadState::Dormant) return SCE_KERNEL_ERROR_NOT_DORMANT;
+    if (argp && arglen > 0)
+        record->arguments.assign(static_cast<const char*>(argp), static_cast<const char*>(argp) + arglen);
     activity().started();
-    pthread_t thread;
     auto* owner = new std::shared_ptr<ThreadRecord>(record);
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    const int failed = pthread_create(&thread, &attributes, runThread, owner);
-    pthread_attr_destroy(&attributes);
-    if (failed) {
+    if (pthread_create(&record->system, nullptr, runThread, owner) != 0) {
         delete owner;
         activity().ended();
-        std::lock_guard<std::mutex> lock(record->mutex);
-        record->state = ThreadState::Dormant;
         return SCE_KERNEL_ERROR_NO_MEMORY;
     }
+    record->state = ThreadState::Running;
+    record->joinable = true;
     return 0;
 }
 
@@ -188,6 +196,7 @@ int sceKernelWaitThreadEnd(SceUID thid, SceUInt* timeout) {
     } else {
         record->endedSignal.wait(lock, ended);
     }
+    joinEnded(*record);
     return record->exitStatus;
 }
 
@@ -198,6 +207,7 @@ int sceKernelDeleteThread(SceUID thid) {
     {
         std::lock_guard<std::mutex> recordLock(it->second->mutex);
         if (it->second->state == ThreadState::Running) return SCE_KERNEL_ERROR_NOT_DORMANT;
+        joinEnded(*it->second);
     }
     registry.erase(it);
     return 0;

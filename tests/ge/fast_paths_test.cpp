@@ -1,0 +1,146 @@
+// What the engine does to go faster changes no pixel: spans written four pixels at a time, textured spans cut short
+// where only clear texels lie, textures converted once and kept while their bytes stay the same.
+#include "ge_fixture.h"
+
+#include <cstring>
+#include <vector>
+
+namespace getest {
+namespace {
+
+using FastPaths = Screen;
+
+struct FlatVertex {
+    uint32_t color;
+    float x, y, z;
+};
+
+// Every depth function on an 11-pixel sprite (two groups of four and three more) against a stored depth of 30000,
+// from nearer, equal and farther.
+TEST_F(FastPaths, DepthFunctionsDecideEveryPixelOfASpan) {
+    const struct {
+        int func;
+        const char* name;
+        bool less, equal, greater; // passes when the fragment's depth is below, at or above the stored one
+    } funcs[] = {{GU_NEVER, "never", false, false, false},  {GU_ALWAYS, "always", true, true, true},
+                 {GU_EQUAL, "equal", false, true, false},   {GU_NOTEQUAL, "not equal", true, false, true},
+                 {GU_LESS, "less", true, false, false},     {GU_LEQUAL, "less or equal", true, true, false},
+                 {GU_GREATER, "greater", false, false, true}, {GU_GEQUAL, "greater or equal", false, true, true}};
+    const uint16_t depths[3] = {20000, 30000, 40000};
+    for (const auto& f : funcs)
+        for (int d = 0; d < 3; ++d) {
+            fillPixels(0);
+            fillDepth(30000);
+            start();
+            sceGuDisable(GU_TEXTURE_2D);
+            sceGuEnable(GU_DEPTH_TEST);
+            sceGuDepthFunc(f.func);
+            sceGuEnable(GU_BLEND);
+            sceGuBlendFunc(GU_ADD, GU_SRC_ALPHA, GU_ONE_MINUS_SRC_ALPHA, 0, 0);
+            auto* v = static_cast<FlatVertex*>(sceGuGetMemory(2 * sizeof(FlatVertex)));
+            v[0] = {0xFF0000FFu, 10.0f, 10.0f, float(depths[d])};
+            v[1] = {0xFF0000FFu, 21.0f, 12.0f, float(depths[d])};
+            sceGuDrawArray(GU_SPRITES, GU_COLOR_8888 | GU_VERTEX_32BITF | GU_TRANSFORM_2D, 2, nullptr, v);
+            finish();
+            const bool pass = d == 0 ? f.less : d == 1 ? f.equal : f.greater;
+            for (int x = 10; x < 21; ++x) {
+                EXPECT_EQ(pixel(x, 11) & 0xFFFFFF, pass ? 0x0000FFu : 0u) << f.name << " at depth " << depths[d]
+                                                                          << ", x " << x;
+                EXPECT_EQ(depthAt(x, 11), pass ? depths[d] : 30000) << f.name << " at depth " << depths[d];
+            }
+            EXPECT_EQ(pixel(21, 11), 0u);
+            EXPECT_EQ(depthAt(21, 11), 30000);
+        }
+}
+
+// A magnified, turned quad of a texture whose visible texels keep off its border, filtered: with the alpha test
+// dropping alpha 0, spans are cut to where visible texels can reach. Without the alpha test, blending alpha 0 leaves
+// the screen as it was. Both must give the same screen, pixel for pixel.
+TEST_F(FastPaths, CuttingSpansToVisibleTexelsChangesNoPixel) {
+    constexpr int kSize = 16;
+    std::vector<uint32_t> texels(kSize * kSize, 0x00FFFFFFu);
+    for (int y = 3; y < 13; ++y)
+        for (int x = 2; x < 12; ++x)
+            if ((x + y) % 3 != 0)
+                texels[size_t(y) * kSize + x] = 0x80000000u | uint32_t(x * 20) | uint32_t(y * 20) << 8;
+    std::memcpy(vramAt(kFreeOffset), texels.data(), texels.size() * 4);
+
+    struct TexturedVertex {
+        float u, v;
+        uint32_t color;
+        float x, y, z;
+    };
+    const TexturedVertex quad[6] = {{0, 0, 0xFFFFFFFF, 100, 40, 0},     {16, 0, 0xFFFFFFFF, 260, 80, 0},
+                                    {0, 16, 0xFFFFFFFF, 60, 200, 0},    {16, 0, 0xFFFFFFFF, 260, 80, 0},
+                                    {16, 16, 0xFFFFFFFF, 220, 240, 0}, {0, 16, 0xFFFFFFFF, 60, 200, 0}};
+    const struct {
+        int wrap, func;
+    } states[] = {{GU_CLAMP, GU_TFX_MODULATE}, {GU_REPEAT, GU_TFX_MODULATE}, {GU_CLAMP, GU_TFX_BLEND}};
+    for (const auto& state : states) {
+        std::vector<uint32_t> screens[2];
+        for (int alphaTest = 0; alphaTest < 2; ++alphaTest) {
+            fillPixels(0xFF204060u);
+            start();
+            sceGuEnable(GU_TEXTURE_2D);
+            sceGuTexMode(GU_PSM_8888, 0, 0, 0);
+            sceGuTexImage(0, kSize, kSize, kSize, vramAt(kFreeOffset));
+            sceGuTexFilter(GU_LINEAR, GU_LINEAR);
+            sceGuTexWrap(state.wrap, state.wrap);
+            sceGuTexFunc(state.func, GU_TCC_RGBA);
+            sceGuTexEnvColor(0xFF000000);
+            sceGuEnable(GU_BLEND);
+            sceGuBlendFunc(GU_ADD, GU_SRC_ALPHA, GU_ONE_MINUS_SRC_ALPHA, 0, 0);
+            sceGuAlphaFunc(GU_GREATER, 0, 0xFF);
+            if (alphaTest) sceGuEnable(GU_ALPHA_TEST);
+            auto* v = static_cast<TexturedVertex*>(sceGuGetMemory(sizeof quad));
+            std::memcpy(v, quad, sizeof quad);
+            sceGuDrawArray(GU_TRIANGLES, GU_TEXTURE_32BITF | GU_COLOR_8888 | GU_VERTEX_32BITF | GU_TRANSFORM_2D, 6,
+                           nullptr, v);
+            finish();
+            for (int y = 0; y < 272; ++y)
+                for (int x = 0; x < 480; ++x) screens[alphaTest].push_back(pixel(x, y));
+        }
+        int changed = 0, differ = 0;
+        for (size_t i = 0; i < screens[0].size(); ++i) {
+            changed += screens[0][i] != 0xFF204060u;
+            differ += screens[0][i] != screens[1][i];
+        }
+        EXPECT_GT(changed, 2000) << "the quad must show";
+        EXPECT_EQ(differ, 0) << "wrap " << state.wrap << ", function " << state.func;
+    }
+}
+
+// A texture drawn in one list, then rewritten in memory and drawn by the next list, shows its new texels; drawn
+// again unchanged, it shows them still.
+TEST_F(FastPaths, TextureRewrittenBetweenListsShowsItsNewTexels) {
+    struct SpriteVertex {
+        float u, v;
+        uint32_t color;
+        float x, y, z;
+    };
+    auto drawScaled = [&] {
+        start();
+        sceGuEnable(GU_TEXTURE_2D);
+        sceGuTexMode(GU_PSM_8888, 0, 0, 0);
+        sceGuTexImage(0, 8, 8, 8, vramAt(kFreeOffset));
+        sceGuTexFilter(GU_LINEAR, GU_LINEAR);
+        sceGuTexFunc(GU_TFX_REPLACE, GU_TCC_RGBA);
+        auto* v = static_cast<SpriteVertex*>(sceGuGetMemory(2 * sizeof(SpriteVertex)));
+        v[0] = {0, 0, 0xFFFFFFFF, 10, 10, 0};
+        v[1] = {8, 8, 0xFFFFFFFF, 26, 26, 0}; // two pixels a texel: filtered
+        sceGuDrawArray(GU_SPRITES, GU_TEXTURE_32BITF | GU_COLOR_8888 | GU_VERTEX_32BITF | GU_TRANSFORM_2D, 2, nullptr,
+                       v);
+        finish();
+    };
+    const uint32_t colours[3] = {0xFF0000FFu, 0xFF00FF00u, 0xFF00FF00u};
+    for (uint32_t colour : colours) {
+        auto* texels = reinterpret_cast<uint32_t*>(vramAt(kFreeOffset));
+        for (int i = 0; i < 64; ++i) texels[i] = colour;
+        drawScaled();
+        EXPECT_EQ(pixel(18, 18) & 0xFFFFFFu, colour & 0xFFFFFFu); // drawing keeps the destination alpha
+        EXPECT_EQ(pixel(10, 25) & 0xFFFFFFu, colour & 0xFFFFFFu);
+    }
+}
+
+} // namespace
+} // namespace getest
