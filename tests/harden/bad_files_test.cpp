@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 enum class Damage { missing, empty, cutInHalf, randomBytes, farTooLarge };
-enum class Family { menuTexture, background, sample, keyboardImage, highscore, folder };
+enum class Family { introTexture, menuTexture, background, sample, keyboardImage, highscore, folder };
 
 struct Case {
     std::string name;
@@ -33,7 +33,8 @@ struct Case {
     Damage damage;
 };
 
-// The menu's textures in the order the menu loads them.
+// The intro's letters and the menu's textures, each in the order their screen loads them.
+const std::vector<std::string> kIntroTextures = {"k.png", "o.png", "m.png", "e.png", "l.png"};
 const std::vector<std::string> kMenuTextures = {
     "menufont_01.png", "brick_blue.png",  "brick_green.png", "brick_lime.png", "brick_orange.png", "brick_red.png",
     "brick_pink.png",  "brick_yellow.png", "ball_blue.png",  "ball_green.png", "ball_grey.png",     "ball_pink.png",
@@ -147,6 +148,7 @@ std::vector<Case> allCases() {
     const std::vector<std::string> balls(kMenuTextures.begin() + 8, kMenuTextures.end());
     for (Damage d : {Damage::missing, Damage::empty, Damage::cutInHalf, Damage::randomBytes, Damage::farTooLarge}) {
         const std::string suffix = std::string("_") + damageName(d);
+        cases.push_back({"letters" + suffix, Family::introTexture, prefixed(kData + "/Textures", kIntroTextures), d});
         cases.push_back({"font" + suffix, Family::menuTexture, prefixed(kData + "/Textures", fonts), d});
         cases.push_back({"bricks" + suffix, Family::menuTexture, prefixed(kData + "/Textures", bricks), d});
         cases.push_back({"balls" + suffix, Family::menuTexture, prefixed(kData + "/Textures", balls), d});
@@ -181,9 +183,11 @@ std::string sampleReason(Damage d) {
 // The game's messages for the whole run, in the order the run meets the files.
 std::string expectedOutput(const Case& c, const std::string& stage) {
     std::string out;
-    for (const std::string& t : kMenuTextures) {
-        const std::string relative = kData + "/Textures/" + t;
-        if (damaged(c, relative)) out += "Failed loading png file: " + stage + "/" + relative + "\n";
+    for (const auto* textures : {&kIntroTextures, &kMenuTextures}) {
+        for (const std::string& t : *textures) {
+            const std::string relative = kData + "/Textures/" + t;
+            if (damaged(c, relative)) out += "Failed loading png file: " + stage + "/" + relative + "\n";
+        }
     }
     if (damaged(c, kHighscore) && c.family == Family::folder) out += "Couldn't open or create highscore.dat!!!\n";
     if (c.family == Family::highscore && c.damage == Damage::cutInHalf) out += "Wrong filesize for highscore.dat!! (0)\n";
@@ -240,12 +244,13 @@ TEST_P(BadFiles, GameRunsThroughAndSaysWhatIsWrong) {
 
     const KokmeloRun run = runKokmelo(stage, {"--headless", "--input", script, "--frames", "20000"});
     EXPECT_EQ(run.status, 0) << run.err;
-    // Without any texture each drawing of the menu and the games says so again, every frame.
+    // A screen without any of its textures says so again at each drawing, every frame.
     const std::string noTextures = "TC:No textures stored in VRAM.";
-    const bool allTexturesGone = std::all_of(kMenuTextures.begin(), kMenuTextures.end(), [&](const std::string& t) {
-        return damaged(c, kData + "/Textures/" + t);
-    });
-    EXPECT_EQ(!linesWith(run.out, noTextures).empty(), allTexturesGone);
+    auto allGone = [&](const std::vector<std::string>& textures) {
+        return std::all_of(textures.begin(), textures.end(),
+                           [&](const std::string& t) { return damaged(c, kData + "/Textures/" + t); });
+    };
+    EXPECT_EQ(!linesWith(run.out, noTextures).empty(), allGone(kIntroTextures) || allGone(kMenuTextures));
     EXPECT_EQ(withoutLines(run.out, noTextures), expectedOutput(c, stage.path()));
     EXPECT_TRUE(linesWith(run.err, "stopped after").empty()) << "the script's EXIT never came";
     EXPECT_TRUE(linesWith(run.err, "Sanitizer").empty()) << run.err;
