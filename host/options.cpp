@@ -7,8 +7,7 @@ const char* const kUsage =
     "usage: kokmelo [--headless] [--frames N] [--input SCRIPT] [--start-tick T] [--screenshot F:PATH]...\n"
     "               [--audio-capture PATH] [--record PATH] [--host-version TEXT] [--module PATH] [--scale K]"
     " [--fullscreen]\n"
-    "               [--memstick DIR] [--stats]
-";
+    "               [--memstick DIR] [--stats]\n";
 
 namespace {
 
