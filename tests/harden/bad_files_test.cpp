@@ -244,13 +244,13 @@ TEST_P(BadFiles, GameRunsThroughAndSaysWhatIsWrong) {
 
     const KokmeloRun run = runKokmelo(stage, {"--headless", "--input", script, "--frames", "20000"});
     EXPECT_EQ(run.status, 0) << run.err;
-    // A screen without any of its textures says so again at each drawing, every frame.
+    // Without any of the menu's textures each drawing of the menu and the games says so again, every frame.
     const std::string noTextures = "TC:No textures stored in VRAM.";
     auto allGone = [&](const std::vector<std::string>& textures) {
         return std::all_of(textures.begin(), textures.end(),
                            [&](const std::string& t) { return damaged(c, kData + "/Textures/" + t); });
     };
-    EXPECT_EQ(!linesWith(run.out, noTextures).empty(), allGone(kIntroTextures) || allGone(kMenuTextures));
+    EXPECT_EQ(!linesWith(run.out, noTextures).empty(), allGone(kMenuTextures));
     EXPECT_EQ(withoutLines(run.out, noTextures), expectedOutput(c, stage.path()));
     EXPECT_TRUE(linesWith(run.err, "stopped after").empty()) << "the script's EXIT never came";
     EXPECT_TRUE(linesWith(run.err, "Sanitizer").empty()) << run.err;
