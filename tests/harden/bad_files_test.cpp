@@ -10,12 +10,10 @@
 #include <png.h>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <sstream>
 
@@ -44,7 +42,6 @@ const std::vector<std::string> kKeyboardImages = {"keys.png", "keys_s.png", "key
                                                   "nums.png", "nums_s.png", "nums_c.png", "nums_s_c.png"};
 const std::string kData = "GAME_Kokmelo";
 const std::string kHighscore = kData + "/highscore.dat";
-
 
 struct TempFolder {
     std::string path = [] {
@@ -213,7 +210,7 @@ std::string tourScript() {
     viewHighscores(script);
     chooseGame(script, GameType::classic, 9);
     startGame(script);
-    dropPieces(script, 25);
+    dropPieces(script, 15);
     leaveGame(script);
     viewHighscores(script);
     chooseGame(script, GameType::color, 9);
@@ -240,6 +237,7 @@ TEST_P(BadFiles, GameRunsThroughAndSaysWhatIsWrong) {
     StagedFolder stage;
     writeFile(stage.file(kHighscore), lowHighscoreTable());
     for (const std::string& f : c.files) damage(stage.file(f), c.damage, c.family, 7);
+    const std::string tableBefore = readBytes(stage.file(kHighscore));
     const std::string script = stage.write("tour.txt", tourScript());
 
     const KokmeloRun run = runKokmelo(stage, {"--headless", "--input", script, "--frames", "20000"});
@@ -262,6 +260,11 @@ TEST_P(BadFiles, GameRunsThroughAndSaysWhatIsWrong) {
         EXPECT_EQ(table.substr(4, 4), std::string("OAA\0", 4)) << "the CLASSIC entry leads the list";
     } else if (c.family == Family::folder) {
         EXPECT_FALSE(fs::exists(stage.file(kData)));
+    } else if (c.damage == Damage::missing || c.damage == Damage::empty) {
+        ASSERT_EQ(table.size(), 240u);
+        EXPECT_EQ(table.substr(0, 8), std::string("\x10\x27\0\0PSP\0", 8)) << "a new file holds the defaults";
+    } else {
+        EXPECT_EQ(table, tableBefore) << "a file the game cannot use is left as it was";
     }
 }
 
