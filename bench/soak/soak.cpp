@@ -5,7 +5,15 @@
 // every time, so that what a game holds while it runs does not look like growth). The run passes when, after the
 // warm-up (the first three samples), memory stays within 1 MiB.
 //
-//   KOKMELO_BUILD=$PWD/build build/bench/soak/bench_soak [--frames N] [--seed S]
+//   KOKMELO_BUILD=$PWD/build build/bench/soak/bench_soak [--frames N] [--seed S] [--script PATH]
+//
+// --script writes the player's input script to PATH as well, to replay a run (kokmelo --input PATH) and look at it.
+//
+// The C library's allocator keeps a freed block of the keyboard's size in its heap for reuse once such blocks have
+// been freed, and gives it back only when the heap's top shrinks: memory sampled in the menu can then stand up to
+// about 2 MiB higher for a while with nothing leaked. The game is therefore run with a fixed threshold above which
+// blocks are mapped and unmapped on their own (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072), so that the
+// samples show what the game holds; a GLIBC_TUNABLES already set is kept.
 //
 // The player is blind (a script made in advance), so it only uses inputs that are safe on whatever screen the game
 // happens to show: in CLASSIC no Cross and no Down, which could leave a game-over screen for the menu; in COLOR
@@ -98,9 +106,11 @@ long residentKiB(pid_t pid) {
 int main(int argc, char** argv) {
     int frames = 60 * 60 * 60;
     unsigned seed = 1;
+    const char* scriptCopy = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--seed")) seed = unsigned(std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--script")) scriptCopy = argv[i + 1];
     }
     if (!std::getenv("KOKMELO_BUILD")) {
         std::fprintf(stderr, "KOKMELO_BUILD must name the build folder\n");
@@ -123,11 +133,13 @@ int main(int argc, char** argv) {
     // Low scores in the lists, so that name entries come from the first games on.
     std::ofstream(stage.file("GAME_Kokmelo/highscore.dat"), std::ios::binary) << lowHighscoreTable();
     const std::string script = stage.write("soak.txt", player.script.text());
+    if (scriptCopy) std::ofstream(scriptCopy) << player.script.text();
     std::vector<std::string> args = {"--headless", "--input", script, "--frames", std::to_string(frames)};
     for (int f : sampleFrames) {
         args.push_back("--screenshot");
         args.push_back(std::to_string(f) + ":" + stage.file("sample-" + std::to_string(f) + ".png"));
     }
+    setenv("GLIBC_TUNABLES", "glibc.malloc.mmap_threshold=131072", 0);
     FolderWatch root(stage.path()), samples(stage.file("GAME_Kokmelo/Samples")), data(stage.file("GAME_Kokmelo")),
         keyboard(stage.file("graphics"));
     const auto start = std::chrono::steady_clock::now();
@@ -159,8 +171,8 @@ int main(int argc, char** argv) {
 
     const std::string err = readBytes(stage.file(".run.err"));
     const bool ranToTheEnd = status == 0 && err.find("stopped after " + std::to_string(frames)) != std::string::npos;
-    std::printf("soak: seed %u, %d frames (%.1f minutes of game time) in %.0f s; %d rounds, %d pauses\n", seed,
-                frames, frames / 3600.0, seconds, rounds, player.pauses);
+    std::printf("soak: seed %u, %d frames (%.1f minutes of game time) in %.0f s; %d rounds, %d pauses; %s\n", seed,
+                frames, frames / 3600.0, seconds, rounds, player.pauses, std::getenv("GLIBC_TUNABLES"));
     std::printf("games: %d CLASSIC, %d COLOR; name entries shown %d, saved %d\n", classicGames, colorGames,
                 nameEntries, entriesSaved);
     std::printf("resident memory in the menu, at frame: KiB,");
