@@ -49,12 +49,15 @@ bool creditsFrame(ButtonMask buttons, TextureCache* cache) {
     sceGuEnable(GU_ALPHA_TEST);
     sceGuBlendFunc(GU_ADD, GU_SRC_ALPHA, GU_ONE_MINUS_SRC_ALPHA, 0, 0);
     sceGuEnable(GU_BLEND);
+    // The pieces show all their faces, back ones through the translucent front ones, as on the intro.
+    sceGuDisable(GU_CULL_FACE);
 
     // The names sit between the two layers of pieces, which leave texturing on for the text.
     drawFallingPieces(false);
     for (const CreditsLine& line : kCreditsLines) drawCreditsText(line.text, lineX(line), line.y);
     drawFallingPieces(true);
 
+    sceGuEnable(GU_CULL_FACE);
     sceGuDisable(GU_BLEND);
     sceGuDisable(GU_ALPHA_TEST);
     sceGuScissor(0, 0, 480, 272);

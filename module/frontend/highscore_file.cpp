@@ -79,6 +79,13 @@ SaveResult saveTable(const unsigned char* table) {
 } // namespace
 
 void readHighscoreFile(const char* dataDirectory, unsigned char* table) {
+    // The main flow empties the data directory when the module's folder does not fit it: the file would then be
+    // looked for at the root of the disk, so the table stays in memory instead.
+    if (dataDirectory[0] == '\0') {
+        highscorePath[0] = '\0';
+        std::printf("No data directory for highscore.dat!! The highscores will not be saved.\n");
+        return;
+    }
     int length = std::snprintf(highscorePath, sizeof highscorePath, "%s%s", dataDirectory, kFileName);
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof highscorePath) {
         highscorePath[0] = '\0';

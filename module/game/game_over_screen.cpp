@@ -41,10 +41,12 @@ bool gameOverStep(int32_t gameType, uint32_t score, int32_t place, ButtonMask bu
     const int key = readNameKey();
     // The name as it stood before this frame's key.
     drawGameText(nameEntry.entry.name, 216, 242);
-    // The keyboard is drawn from its images in main memory when the frame's list runs, after this step: the key
-    // that confirms the name frees them first, so that last frame shows the name without the keyboard.
-    if (key != kKeyDown) drawKeyboard();
-    if (!typeNameKey(nameEntry, key, gameType)) return false;
+    if (!typeNameKey(nameEntry, key, gameType)) {
+        drawKeyboard();
+        return false;
+    }
+    // The frame that confirms the name closes the keyboard, whose images are freed before the graphics engine runs
+    // this frame's display list: drawing them here would have it read freed memory.
     closeKeyboard();
     return true;
 }

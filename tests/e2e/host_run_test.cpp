@@ -69,7 +69,7 @@ TEST(HostRun, AnotherHostVersionAddsTheWarningThird) {
     EXPECT_NE(lines[3].find("Unblocked; exiting."), std::string::npos);
 }
 
-TEST(HostRun, SameScriptGivesTheSameFramesAndTheMenuClearsToItsColour) {
+TEST(HostRun, SameScriptGivesTheSameFrames) {
     StagedFolder stage;
     const std::string script = stage.write("s.txt", kStartThenExit);
     std::string shots[2];
@@ -85,15 +85,12 @@ TEST(HostRun, SameScriptGivesTheSameFramesAndTheMenuClearsToItsColour) {
     EXPECT_EQ(shots[0], shots[1]);
     EXPECT_EQ(cornerOf(stage.file("intro0.png")), introCorner(4)) << "the frame on show after the 4th vertical blank";
 
+    // The menu's own colours (clear colour on its first frame, the background picture after) are the menu tests'.
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
     ASSERT_TRUE(readPngRgb(stage.file("menu0.png"), width, height, rgb));
-    ASSERT_EQ(width, 480);
-    ASSERT_EQ(height, 272);
-    // A corner of the menu frame shows the clear colour (the background picture may cover the rest).
-    EXPECT_EQ(rgb[0], 0xB2);
-    EXPECT_EQ(rgb[1], 0x09);
-    EXPECT_EQ(rgb[2], 0x10);
+    EXPECT_EQ(width, 480);
+    EXPECT_EQ(height, 272);
 }
 
 TEST(HostRun, OnlyStartEndsTheIntro) {

@@ -258,16 +258,26 @@ TEST_F(Highscore, TheLongestDataDirectoryThatFitsThe1024BytePathWorks) {
     EXPECT_EQ(readFile(longest + "/highscore.dat").size(), 240u);
 }
 
-TEST_F(Highscore, ATooLongDataDirectoryIsRefusedAndNothingIsSaved) {
-    const std::string tooLong = directoryOfLength(dir.path(), 1010);
-    const std::string loadMessage = captured([&] { loadHighscores(tooLong.c_str()); });
-    EXPECT_EQ(loadMessage, "Data directory too long for highscore.dat!! The highscores will not be saved.\n");
-    EXPECT_EQ(highscoreEntry(1, kClassic).score, 10000u);
+TEST_F(Highscore, ADataDirectoryWithNoRoomOrNoNameIsRefusedAndNothingIsSaved) {
+    // An empty one is what the main flow hands on when the module's folder did not fit: never the disk's root.
+    const struct {
+        std::string directory, message;
+    } cases[] = {
+        {directoryOfLength(dir.path(), 1010),
+         "Data directory too long for highscore.dat!! The highscores will not be saved.\n"},
+        {"", "No data directory for highscore.dat!! The highscores will not be saved.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        resetHighscoreTable();
+        EXPECT_EQ(captured([&] { loadHighscores(c.directory.c_str()); }), c.message);
+        EXPECT_EQ(highscoreEntry(1, kClassic).score, 10000u);
 
-    EXPECT_EQ(insert(newEntry(10001, "NEW", 1), kClassic),
-              "No path for highscore.dat!! The new entry stays in memory only.\n");
-    EXPECT_EQ(highscoreEntry(1, kClassic).score, 10001u);
-    EXPECT_FALSE(std::filesystem::exists(tooLong + "/highscore.dat"));
+        EXPECT_EQ(insert(newEntry(10001, "NEW", 1), kClassic),
+                  "No path for highscore.dat!! The new entry stays in memory only.\n");
+        EXPECT_EQ(highscoreEntry(1, kClassic).score, 10001u);
+        EXPECT_FALSE(std::filesystem::exists(c.directory + "/highscore.dat"));
+    }
 }
 
 TEST_F(Highscore, FilesAndFoldersThatCannotBeWrittenStayAsTheyAre) {

@@ -1,6 +1,7 @@
 // The play screen's frame: the pause screen freezes the game and silences the sound, and leaving from it abandons
 // a name entry without storing it.
 #include "frontend/highscore.h"
+#include "frontend/text.h"
 #include "game/pause.h"
 #include "game/play_screen.h"
 #include "gfx/temp_dir.h"
@@ -69,6 +70,8 @@ protected:
         sceGuStartSized(GU_DIRECT, list_, sizeof list_);
         sceGuDrawBuffer(GU_PSM_8888, nullptr, 512);
         sceGuScissor(0, 0, 480, 272);
+        // The drawers keep the cache they were last handed; a game-over frame called directly must find this one.
+        setGameTextCache(&cache_);
     }
     void TearDown() override {
         sceGuFinish();
