@@ -15,6 +15,10 @@
 // blocks are mapped and unmapped on their own (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072), so that the
 // samples show what the game holds; a GLIBC_TUNABLES already set is kept.
 //
+// The run ends with EXIT once the frames are played, so that the game shuts down as a player's would (under
+// AddressSanitizer the leak check then runs too). Under AddressSanitizer, ASAN_OPTIONS=quarantine_size_mb=8 keeps
+// the sanitizer's quarantine of freed memory, which otherwise grows the process by design, from hiding the samples.
+//
 // The player is blind (a script made in advance), so it only uses inputs that are safe on whatever screen the game
 // happens to show: in CLASSIC no Cross and no Down, which could leave a game-over screen for the menu; in COLOR
 // Cross at most starts the next COLOR game from the menu. Each game ends with the steps of leaveGame.
@@ -128,13 +132,16 @@ int main(int argc, char** argv) {
         player.round();
         ++rounds;
     }
+    exitGame(player.script);
+    const int exitFrame = player.script.frame();
 
     StagedFolder stage;
     // Low scores in the lists, so that name entries come from the first games on.
     std::ofstream(stage.file("GAME_Kokmelo/highscore.dat"), std::ios::binary) << lowHighscoreTable();
     const std::string script = stage.write("soak.txt", player.script.text());
     if (scriptCopy) std::ofstream(scriptCopy) << player.script.text();
-    std::vector<std::string> args = {"--headless", "--input", script, "--frames", std::to_string(frames)};
+    // The frame limit only guards against a run that never reaches its EXIT.
+    std::vector<std::string> args = {"--headless", "--input", script, "--frames", std::to_string(exitFrame + 600)};
     for (int f : sampleFrames) {
         args.push_back("--screenshot");
         args.push_back(std::to_string(f) + ":" + stage.file("sample-" + std::to_string(f) + ".png"));
@@ -170,16 +177,16 @@ int main(int argc, char** argv) {
     colorGames -= classicGames;
 
     const std::string err = readBytes(stage.file(".run.err"));
-    const bool ranToTheEnd = status == 0 && err.find("stopped after " + std::to_string(frames)) != std::string::npos;
-    std::printf("soak: seed %u, %d frames (%.1f minutes of game time) in %.0f s; %d rounds, %d pauses; %s\n", seed,
-                frames, frames / 3600.0, seconds, rounds, player.pauses, std::getenv("GLIBC_TUNABLES"));
+    const bool ranToTheEnd = status == 0 && err.find("stopped after") == std::string::npos;
+    std::printf("soak: seed %u, %d frames to EXIT (%.1f minutes of game time) in %.0f s; %d rounds, %d pauses; %s\n",
+                seed, exitFrame, exitFrame / 3600.0, seconds, rounds, player.pauses, std::getenv("GLIBC_TUNABLES"));
     std::printf("games: %d CLASSIC, %d COLOR; name entries shown %d, saved %d\n", classicGames, colorGames,
                 nameEntries, entriesSaved);
     std::printf("resident memory in the menu, at frame: KiB,");
     for (size_t i = 0; i < memory.size(); ++i) std::printf(" %d: %ld", sampleFrames[i], memory[i]);
     std::printf("\n");
     if (!ranToTheEnd || memory.empty()) {
-        std::printf("FAILED: the game did not run to the last frame (status %d)\n%s", status, err.c_str());
+        std::printf("FAILED: the game did not run to its EXIT (status %d)\n%s", status, err.c_str());
         return 1;
     }
     const long peak = *std::max_element(memory.begin(), memory.end());
