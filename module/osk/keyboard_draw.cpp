@@ -16,6 +16,11 @@ struct SpriteVertex {
 };
 static_assert(sizeof(SpriteVertex) == 24);
 
+// Transparent texels that live as long as the game. The GU keeps the texture bound last, and a later drawing whose
+// own texture is missing draws with it: after the keyboard it must not be an image that closing the keyboard frees.
+constexpr int kBlankTexels = 16;
+alignas(16) const uint32_t blankTexture[kBlankTexels * kBlankTexels] = {};
+
 constexpr uint32_t kOpaque = 0xFFFFFFFF;
 constexpr uint32_t kHalfTransparent = 0x80FFFFFF;
 constexpr int kCellTexels = 64;  // a highlighted cell in its image
@@ -39,6 +44,7 @@ void drawImagePart(const KeyboardImage& image, int u, int v, int w, int h, int x
         sceGuDrawArray(GU_SPRITES, GU_TEXTURE_32BITF | GU_COLOR_8888 | GU_VERTEX_32BITF | GU_TRANSFORM_2D, 2,
                        nullptr, vertices);
     }
+    sceGuTexImage(0, kBlankTexels, kBlankTexels, kBlankTexels, blankTexture);
     sceGuDisable(GU_BLEND);
     sceGuDisable(GU_ALPHA_TEST);
     sceGuDisable(GU_TEXTURE_2D);

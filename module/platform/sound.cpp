@@ -1,9 +1,13 @@
 #include "platform/sound.h"
 
+#include "platform/wav_check.h"
+
 #include "pspthreadman.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -27,6 +31,15 @@ struct SoundState {
 };
 
 SoundState sound;
+
+// A refused sample file is reported with the library's own text for that kind of failure.
+int libraryError(WavRefusal refusal) {
+    switch (refusal) {
+    case WavRefusal::unreadable: return MMERR_OPENING_FILE;
+    case WavRefusal::tooLarge: return MMERR_SAMPLE_TOO_BIG;
+    default: return MMERR_UNKNOWN_WAVE_TYPE;
+    }
+}
 
 // Failures are learned from the results and MikMod_errno instead.
 void ignoreLibraryError() {}
@@ -103,7 +116,20 @@ int loadSample(const char* path, SAMPLE*& sample) {
         std::printf("%s\n", MikMod_strerror(sound.startError));
         return 4;
     }
-    sample = Sample_Load(path);
+    std::vector<uint8_t> file, plain;
+    WavRefusal refusal = readWavFile(path, file);
+    if (refusal == WavRefusal::none) refusal = plainWav(file, plain);
+    if (refusal != WavRefusal::none) {
+        std::printf("%s\n", MikMod_strerror(libraryError(refusal)));
+        return 4;
+    }
+    sample = Sample_LoadMem(reinterpret_cast<const char*>(plain.data()), int(plain.size()));
+    if (sample && sample->handle < 0) {
+        // The library hands back a sample whose sound it could not store (out of memory or of handles); freeing it
+        // the library's way would free at index -1 of its sound table, so only the record goes.
+        MikMod_free(sample);
+        sample = nullptr;
+    }
     if (sample) {
         // The library's WAV loader leaves a sample panned hard left; the effects belong in the middle.
         sample->panning = PAN_CENTER;

@@ -9,7 +9,8 @@ int initSound();
 // Ends the thread, then the library. Also right after a failed initSound.
 void shutdownSound();
 
-// Loads a WAV file. 1: sample set; 4: the library's reason printed, sample set to none.
+// Loads a WAV file: mono 8- or 16-bit PCM, checked before the library reads it (see wav_check.h).
+// 1: sample set; 4: the library's reason printed, sample set to none.
 int loadSample(const char* path, SAMPLE*& sample);
 // Plays the sample once from its start at full volume, on a voice the library chooses among the 8.
 void playSample(SAMPLE* sample);

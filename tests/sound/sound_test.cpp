@@ -3,12 +3,14 @@
 #include "gfx/temp_dir.h"
 #include "platform/sound.h"
 #include "virtual_console.h"
+#include "wav_chunks.h"
 #include "wav_file.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -122,29 +124,71 @@ TEST_F(SoundTest, SameRunGivesTheSameCapture) {
 
 struct LoadFailure {
     const char* name;
+    std::optional<Bytes> file; // none: the file is missing
     const char* expectedOutput;
 };
 
+std::vector<LoadFailure> loadFailures() {
+    const Bytes tone = simpleWav({}, 2000);
+    Bytes cutShort = riffWave({{"fmt ", fmtBody({})}, {"data", Bytes(100, 0x11), 1000000}});
+    return {
+        {"missing", std::nullopt, "Could not open requested file\n"},
+        {"empty", Bytes{}, "Sample format not recognized\n"},
+        {"stereo", simpleWav({.channels = 2}, 2000), "Sample format not recognized\n"},
+        {"no channels", simpleWav({.channels = 0, .blockAlign = 2}, 2000), "Sample format not recognized\n"},
+        {"data past the end", cutShort, "Sample format not recognized\n"},
+        {"no data", riffWave({{"fmt ", fmtBody({})}, {"data", {}}}), "Sample format not recognized\n"},
+        {"far too long", Bytes(4u << 20 | 1, 0), "Out of memory to load sample\n"},
+    };
+}
+
 class SampleLoadFailure : public SoundTest, public ::testing::WithParamInterface<LoadFailure> {};
 
+// A refused file gives no sample and harms none loaded before it: that one still plays and is freed cleanly.
 TEST_P(SampleLoadFailure, PrintsTheLibrarysReasonAndGivesNoSample) {
     ASSERT_EQ(startSound(), 1);
-    writeSample("stereo.wav", squareWave(2000, kAmplitude), 2);
+    SAMPLE* good = load(writeSample("good.wav", squareWave(2000, kAmplitude)));
+    const std::string path = dir_.file("bad.wav");
+    if (GetParam().file) writeBytes(path, *GetParam().file);
     SAMPLE* sample = reinterpret_cast<SAMPLE*>(0x1);
     ::testing::internal::CaptureStdout();
-    const int result = loadSample(dir_.file(GetParam().name).c_str(), sample);
+    const int result = loadSample(path.c_str(), sample);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), GetParam().expectedOutput);
     EXPECT_EQ(result, 4);
     EXPECT_EQ(sample, nullptr);
     // What the games then do with the missing sample is harmless.
     playSample(sample);
     freeSample(sample);
+    playSample(good);
     console().runFrames(5);
+    freeSample(good);
+    EXPECT_GT(peakIn(endCapture(), 0, 5 * kFrameAudio), kAmplitude / 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sound, SampleLoadFailure,
-                         ::testing::Values(LoadFailure{"missing.wav", "Could not open requested file\n"},
-                                           LoadFailure{"stereo.wav", "Sample format not recognized\n"}));
+std::string failureName(const ::testing::TestParamInfo<LoadFailure>& failure) {
+    std::string name = failure.param.name;
+    for (char& c : name)
+        if (c == ' ') c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, SampleLoadFailure, ::testing::ValuesIn(loadFailures()), failureName);
+
+// The mixer holds 384 samples; a load past that is refused, and every sample loaded before it frees cleanly.
+TEST_F(SoundTest, LoadPastTheMixersLastSampleIsRefused) {
+    ASSERT_EQ(startSound(), 1);
+    const std::string path = writeSample("click.wav", squareWave(10, kAmplitude));
+    std::vector<SAMPLE*> loaded;
+    SAMPLE* sample = nullptr;
+    ::testing::internal::CaptureStdout();
+    while (loaded.size() < 1000 && loadSample(path.c_str(), sample) == 1) loaded.push_back(sample);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Out of sample handles to load sample\n");
+    EXPECT_EQ(loaded.size(), 384u);
+    EXPECT_EQ(sample, nullptr);
+    for (SAMPLE* s : loaded) freeSample(s);
+    sample = load(path);
+    freeSample(sample);
+}
 
 TEST_F(SoundTest, EightBitAndOtherRatesPlay) {
     ASSERT_EQ(startSound(), 1);
