@@ -3,18 +3,13 @@
 #include "osk/keyboard.h"
 #include "osk/keyboard_state.h"
 
+#include "frontend/text.h"
+
 #include "pspgu.h"
 
 #include <cstdint>
 
 namespace {
-// Two of these make a sprite: top-left and bottom-right corner.
-struct SpriteVertex {
-    float u, v;
-    uint32_t colour;
-    float x, y, z;
-};
-static_assert(sizeof(SpriteVertex) == 24);
 
 // Transparent texels that live as long as the game. The GU keeps the texture bound last, and a later drawing whose
 // own texture is missing draws with it: after the keyboard it must not be an image that closing the keyboard frees.
@@ -41,8 +36,7 @@ void drawImagePart(const KeyboardImage& image, int u, int v, int w, int h, int x
     if (vertices) {
         vertices[0] = {float(u), float(v), colour, float(x), float(y), 0.0f};
         vertices[1] = {float(u + w), float(v + h), colour, float(x + w), float(y + h), 0.0f};
-        sceGuDrawArray(GU_SPRITES, GU_TEXTURE_32BITF | GU_COLOR_8888 | GU_VERTEX_32BITF | GU_TRANSFORM_2D, 2,
-                       nullptr, vertices);
+        sceGuDrawArray(GU_SPRITES, kSpriteVertexFormat, 2, nullptr, vertices);
     }
     sceGuTexImage(0, kBlankTexels, kBlankTexels, kBlankTexels, blankTexture);
     sceGuDisable(GU_BLEND);
