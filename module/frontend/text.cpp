@@ -53,22 +53,6 @@ void drawGlyphs(const char* text, int x, int y, uint32_t colour, int size) {
     sceGuDrawArray(GU_SPRITES, kSpriteVertexFormat, 2 * count, nullptr, vertices);
 }
 
-// Textured drawing whose transparent texels are dropped and whose half-transparent ones blend over the frame.
-void enableTranslucentTexturing() {
-    sceGuEnable(GU_TEXTURE_2D);
-    sceGuAlphaFunc(GU_GREATER, 0, 0xFF);
-    sceGuEnable(GU_ALPHA_TEST);
-    sceGuTexEnvColor(0xFF000000);
-    sceGuBlendFunc(GU_ADD, GU_SRC_ALPHA, GU_ONE_MINUS_SRC_ALPHA, 0, 0);
-    sceGuEnable(GU_BLEND);
-}
-
-void disableTranslucentTexturing() {
-    sceGuDisable(GU_BLEND);
-    sceGuDisable(GU_ALPHA_TEST);
-    sceGuDisable(GU_TEXTURE_2D);
-}
-
 } // namespace
 
 void findGlyph(char c, int& u, int& v) {
@@ -131,5 +115,20 @@ void drawGameSprite(int textureId, uint32_t colour, float x, float y, float size
         vertices[1] = {texSize, texSize, colour, x + size, y + size, 0.0f};
         sceGuDrawArray(GU_SPRITES, kSpriteVertexFormat, 2, nullptr, vertices);
     }
+    sceGuDisable(GU_TEXTURE_2D);
+}
+
+void enableTranslucentTexturing() {
+    sceGuEnable(GU_TEXTURE_2D);
+    sceGuAlphaFunc(GU_GREATER, 0, 0xFF);
+    sceGuEnable(GU_ALPHA_TEST);
+    sceGuTexEnvColor(0xFF000000);
+    sceGuBlendFunc(GU_ADD, GU_SRC_ALPHA, GU_ONE_MINUS_SRC_ALPHA, 0, 0);
+    sceGuEnable(GU_BLEND);
+}
+
+void disableTranslucentTexturing() {
+    sceGuDisable(GU_BLEND);
+    sceGuDisable(GU_ALPHA_TEST);
     sceGuDisable(GU_TEXTURE_2D);
 }

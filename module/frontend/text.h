@@ -41,3 +41,8 @@ void drawGameText(const char* text, int x, int y);
 void drawCreditsText(const char* text, int x, int y);
 // One square sprite of a texture of the game cache (bricks, balls); blending and texture function are the caller's.
 void drawGameSprite(int textureId, uint32_t colour, float x, float y, float size, float texSize);
+
+// Textured drawing whose transparent texels are dropped and whose half-transparent ones blend over the frame, and
+// the end of it: the state the drawers (and the keyboard's images) set around their sprites.
+void enableTranslucentTexturing();
+void disableTranslucentTexturing();

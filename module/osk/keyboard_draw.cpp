@@ -23,12 +23,7 @@ constexpr int kCellSpacing = 43; // from one cell to the next on screen; the hig
 
 // Draws the part (u, v, w x h texels) of image at (x, y), 1:1, setting the GU state it needs and leaving it off.
 void drawImagePart(const KeyboardImage& image, int u, int v, int w, int h, int x, int y, uint32_t colour) {
-    sceGuEnable(GU_TEXTURE_2D);
-    sceGuAlphaFunc(GU_GREATER, 0, 0xFF);
-    sceGuEnable(GU_ALPHA_TEST);
-    sceGuTexEnvColor(0xFF000000);
-    sceGuBlendFunc(GU_ADD, GU_SRC_ALPHA, GU_ONE_MINUS_SRC_ALPHA, 0, 0);
-    sceGuEnable(GU_BLEND);
+    enableTranslucentTexturing();
     sceGuTexMode(GU_PSM_8888, 0, 0, 0);
     sceGuTexImage(0, image.textureWidth, image.textureHeight, image.textureWidth, image.pixels);
     sceGuTexFunc(GU_TFX_MODULATE, GU_TCC_RGBA);
@@ -39,9 +34,7 @@ void drawImagePart(const KeyboardImage& image, int u, int v, int w, int h, int x
         sceGuDrawArray(GU_SPRITES, kSpriteVertexFormat, 2, nullptr, vertices);
     }
     sceGuTexImage(0, kBlankTexels, kBlankTexels, kBlankTexels, blankTexture);
-    sceGuDisable(GU_BLEND);
-    sceGuDisable(GU_ALPHA_TEST);
-    sceGuDisable(GU_TEXTURE_2D);
+    disableTranslucentTexturing();
 }
 } // namespace
 
