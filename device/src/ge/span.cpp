@@ -458,23 +458,28 @@ GE_INLINE int alphaLanes(const Pipeline& p, const uint32_t* frag) {
            p.alphaPasses[frag[3] >> 24] << 3;
 }
 
+// Writes four fragments over four pixels, blended or not, in the lanes keep selects; the others keep their colour.
+template <int Blend>
+GE_INLINE void writeFour(uint32_t* color, const uint32_t* frag, __m128i keep) {
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    __m128i* at = reinterpret_cast<__m128i*>(color);
+    const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frag));
+    const __m128i d = _mm_loadu_si128(at);
+    const __m128i out = Blend == StandardBlend
+                            ? standardBlend4(f, d)
+                            : _mm_or_si128(_mm_and_si128(d, alphaMask), _mm_andnot_si128(alphaMask, f));
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, d)));
+}
+
 // Without a depth buffer to test, four pixels go at a time: the alpha test picks the lanes that are written.
 template <int Blend>
 int outputFour(const Pipeline& p, uint32_t* color, int first, int n, const uint32_t* frag) {
     const LaneMasks& masks = laneMasks();
-    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
     int i = first;
     for (; i + 4 <= n; i += 4) {
         const int pass = alphaLanes(p, frag + i);
         if (!pass) continue;
-        __m128i* at = reinterpret_cast<__m128i*>(color + i);
-        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frag + i));
-        const __m128i d = _mm_loadu_si128(at);
-        const __m128i out = Blend == StandardBlend
-                                ? standardBlend4(f, d)
-                                : _mm_or_si128(_mm_and_si128(d, alphaMask), _mm_andnot_si128(alphaMask, f));
-        const __m128i keep = masks.byBits[pass];
-        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, d)));
+        writeFour<Blend>(color + i, frag + i, masks.byBits[pass]);
     }
     return i;
 }
@@ -508,7 +513,7 @@ int outputDepthFour(const Pipeline& p, uint32_t* color, uint16_t* depth, int fir
                     const uint32_t* frag) {
     const LaneMasks& masks = laneMasks();
     const DepthSelect select = depthSelect(p.depthFunc);
-    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u)), zeroInt = _mm_setzero_si128();
+    const __m128i zeroInt = _mm_setzero_si128();
     const __m128i maxDepth = _mm_set1_epi32(65535), bias = _mm_set1_epi32(32768), flip = _mm_set1_epi16(short(0x8000));
     const __m128 z0 = _mm_set1_ps(v.z), dz = _mm_set1_ps(v.dz), half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps();
     const __m128 top = _mm_set1_ps(65535.0f), four = _mm_set1_ps(4.0f);
@@ -540,13 +545,7 @@ int outputDepthFour(const Pipeline& p, uint32_t* color, uint16_t* depth, int fir
             _mm_storel_epi64(reinterpret_cast<__m128i*>(depth + i),
                              _mm_or_si128(_mm_and_si128(keep16, packed), _mm_andnot_si128(keep16, oldDepth)));
         }
-        __m128i* at = reinterpret_cast<__m128i*>(color + i);
-        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frag + i));
-        const __m128i d = _mm_loadu_si128(at);
-        const __m128i out = Blend == StandardBlend
-                                ? standardBlend4(f, d)
-                                : _mm_or_si128(_mm_and_si128(d, alphaMask), _mm_andnot_si128(alphaMask, f));
-        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, d)));
+        writeFour<Blend>(color + i, frag + i, keep);
     }
     return i;
 }
