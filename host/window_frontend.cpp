@@ -5,6 +5,7 @@
 #include "pad_mapping.h"
 #include "session.h"
 #include "window_backend.h"
+#include "window_picture.h"
 
 #include "device/backend.h"
 
@@ -29,15 +30,11 @@ uint64_t tickOfNow() {
 
 struct Window {
     SDL_Window* window = nullptr;
-    SDL_Surface* frame = nullptr; // for uncommon window formats: the frame converted, unscaled
     SDL_GameController* controller = nullptr;
-    SDL_Surface* drawnOn = nullptr; // the window surface the black border was last painted on, and its size
-    int drawnWidth = 0;
-    int drawnHeight = 0;
+    WindowPicture picture;
 
     ~Window() {
         if (controller) SDL_GameControllerClose(controller);
-        if (frame) SDL_FreeSurface(frame);
         if (window) SDL_DestroyWindow(window);
     }
 };
@@ -62,64 +59,6 @@ bool openWindow(const HostOptions& options, Window& w, std::string& error) {
         return false;
     }
     return true;
-}
-
-// Nearest-neighbour scaling by a whole number into a 4-byte surface, red and blue swapped on the way when the
-// surface is XRGB (as X11's are): each row is widened once and copied down. SDL's own conversion and stretch take
-// two passes and work pixel by pixel, at several times the cost.
-template <bool kSwapRedBlue>
-void scaleInto(const std::vector<uint32_t>& pixels, SDL_Surface* surface, const SDL_Rect& target, int scale) {
-    auto* out = static_cast<uint8_t*>(surface->pixels) + target.y * surface->pitch + target.x * 4;
-    for (int y = 0; y < device::kScreenHeight; ++y) {
-        const uint32_t* in = &pixels[size_t(y) * device::kScreenWidth];
-        auto* row = reinterpret_cast<uint32_t*>(out);
-        for (int x = 0; x < device::kScreenWidth; ++x) {
-            uint32_t v = in[x];
-            if (kSwapRedBlue) v = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
-            if (scale == 2) { // the usual window: a loop the compiler can widen
-                row[2 * x] = row[2 * x + 1] = v;
-            } else {
-                for (int k = 0; k < scale; ++k) row[x * scale + k] = v;
-            }
-        }
-        for (int k = 1; k < scale; ++k) std::memcpy(out + k * surface->pitch, out, size_t(target.w) * 4);
-        out += scale * surface->pitch;
-    }
-}
-
-// Shows the frame at the largest whole-number scale that fits the window (every pixel of the console square and
-// sharp), centred on black. The surface is asked for each time: SDL makes a new one when the window's size changes.
-void present(Window& w, const std::vector<uint32_t>& pixels) {
-    SDL_Surface* surface = SDL_GetWindowSurface(w.window);
-    if (!surface) return;
-    const int scale =
-        std::max(1, std::min(surface->w / device::kScreenWidth, surface->h / device::kScreenHeight));
-    SDL_Rect target{(surface->w - device::kScreenWidth * scale) / 2, (surface->h - device::kScreenHeight * scale) / 2,
-                    device::kScreenWidth * scale, device::kScreenHeight * scale};
-    if (surface != w.drawnOn || surface->w != w.drawnWidth || surface->h != w.drawnHeight) {
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        w.drawnOn = surface;
-        w.drawnWidth = surface->w;
-        w.drawnHeight = surface->h;
-    }
-    const Uint32 format = surface->format->format;
-    const bool fits = target.x >= 0 && target.y >= 0;
-    if (fits && (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)) {
-        scaleInto<true>(pixels, surface, target, scale);
-    } else if (fits && (format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888)) {
-        scaleInto<false>(pixels, surface, target, scale);
-    } else { // any other window format, or a window smaller than the screen: SDL converts and stretches
-        if (!w.frame || w.frame->format->format != format) {
-            if (w.frame) SDL_FreeSurface(w.frame);
-            w.frame = SDL_CreateRGBSurfaceWithFormat(0, device::kScreenWidth, device::kScreenHeight, 0, format);
-            if (!w.frame) return;
-            SDL_SetSurfaceBlendMode(w.frame, SDL_BLENDMODE_NONE); // a copy, also when the window's format has alpha
-        }
-        SDL_ConvertPixels(device::kScreenWidth, device::kScreenHeight, SDL_PIXELFORMAT_ABGR8888, pixels.data(),
-                          device::kScreenWidth * sizeof(uint32_t), format, w.frame->pixels, w.frame->pitch);
-        SDL_BlitScaled(w.frame, nullptr, surface, &target);
-    }
-    SDL_UpdateWindowSurface(w.window);
 }
 
 // Ends the process from the window thread while the game thread is parked at a vertical blank.
@@ -191,7 +130,7 @@ int runWindowFrontend(const HostOptions& options, PadTimeline script) {
                 case SDL_WINDOWEVENT:
                     if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) backend.setFocused(false);
                     if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) backend.setFocused(true);
-                    if (event.window.event == SDL_WINDOWEVENT_EXPOSED && !pixels.empty()) present(w, pixels);
+                    if (event.window.event == SDL_WINDOWEVENT_EXPOSED && !pixels.empty()) w.picture.present(w.window, pixels);
                     break;
                 case SDL_CONTROLLERDEVICEADDED:
                     if (!w.controller) w.controller = SDL_GameControllerOpen(event.cdevice.which);
@@ -208,7 +147,7 @@ int runWindowFrontend(const HostOptions& options, PadTimeline script) {
             } while (SDL_PollEvent(&event));
             backend.setLivePad(mergePads(padFromKeyboard(SDL_GetKeyboardState(nullptr)), padFromController(w.controller)));
         }
-        if (backend.takeFrame(pixels)) present(w, pixels);
+        if (backend.takeFrame(pixels)) w.picture.present(w.window, pixels);
         if (backend.frameLimitReached()) {
             std::string line = "stopped after " + std::to_string(*options.frames) + " frames";
             endWithGameParked(backend, audio, line.c_str(), 0);

@@ -1,0 +1,72 @@
+#include "window_picture.h"
+
+#include "device/backend.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Nearest-neighbour scaling by a whole number into a 4-byte surface, red and blue swapped on the way when the
+// surface is XRGB (as X11's are): each row is widened once and copied down. SDL's own conversion and stretch take
+// two passes and work pixel by pixel, at several times the cost.
+template <bool kSwapRedBlue>
+void scaleInto(const std::vector<uint32_t>& pixels, SDL_Surface* surface, const SDL_Rect& target, int scale) {
+    auto* out = static_cast<uint8_t*>(surface->pixels) + target.y * surface->pitch + target.x * 4;
+    for (int y = 0; y < device::kScreenHeight; ++y) {
+        const uint32_t* in = &pixels[size_t(y) * device::kScreenWidth];
+        auto* row = reinterpret_cast<uint32_t*>(out);
+        for (int x = 0; x < device::kScreenWidth; ++x) {
+            uint32_t v = in[x];
+            if (kSwapRedBlue) v = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+            if (scale == 2) { // the usual window: a loop the compiler can widen
+                row[2 * x] = row[2 * x + 1] = v;
+            } else {
+                for (int k = 0; k < scale; ++k) row[x * scale + k] = v;
+            }
+        }
+        for (int k = 1; k < scale; ++k) std::memcpy(out + k * surface->pitch, out, size_t(target.w) * 4);
+        out += scale * surface->pitch;
+    }
+}
+
+} // namespace
+
+WindowPicture::~WindowPicture() {
+    if (frame_) SDL_FreeSurface(frame_);
+}
+
+// Shows the frame at the largest whole-number scale that fits the window (every pixel of the console square and
+// sharp), centred on black. The surface is asked for each time: SDL makes a new one when the window's size changes.
+void WindowPicture::present(SDL_Window* window, const std::vector<uint32_t>& pixels) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return;
+    const int scale =
+        std::max(1, std::min(surface->w / device::kScreenWidth, surface->h / device::kScreenHeight));
+    SDL_Rect target{(surface->w - device::kScreenWidth * scale) / 2, (surface->h - device::kScreenHeight * scale) / 2,
+                    device::kScreenWidth * scale, device::kScreenHeight * scale};
+    if (surface != drawnOn_ || surface->w != drawnWidth_ || surface->h != drawnHeight_) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        drawnOn_ = surface;
+        drawnWidth_ = surface->w;
+        drawnHeight_ = surface->h;
+    }
+    const Uint32 format = surface->format->format;
+    const bool fits = target.x >= 0 && target.y >= 0;
+    if (fits && (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)) {
+        scaleInto<true>(pixels, surface, target, scale);
+    } else if (fits && (format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888)) {
+        scaleInto<false>(pixels, surface, target, scale);
+    } else { // any other window format, or a window smaller than the screen: SDL converts and stretches
+        if (!frame_ || frame_->format->format != format) {
+            if (frame_) SDL_FreeSurface(frame_);
+            frame_ = SDL_CreateRGBSurfaceWithFormat(0, device::kScreenWidth, device::kScreenHeight, 0, format);
+            if (!frame_) return;
+            SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE); // a copy, also when the window's format has alpha
+        }
+        SDL_ConvertPixels(device::kScreenWidth, device::kScreenHeight, SDL_PIXELFORMAT_ABGR8888, pixels.data(),
+                          device::kScreenWidth * sizeof(uint32_t), format, frame_->pixels, frame_->pitch);
+        SDL_BlitScaled(frame_, nullptr, surface, &target);
+    }
+    SDL_UpdateWindowSurface(window);
+}
