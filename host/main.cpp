@@ -6,6 +6,7 @@
 #include "input_script.h"
 #include "memstick.h"
 #include "options.h"
+#include "player_settings.h"
 #include "session.h"
 #include "window_frontend.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         return usageError(error);
     }
     HostOptions options = *parsed;
+    if (options.controls) return printControls();
     // Without --module the game runs from the player's memory-stick folder, which links to these files.
     const bool inPlace = !options.modulePath.empty();
     const GameFiles files = findGameFiles(programFolder(argv[0]));

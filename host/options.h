@@ -20,10 +20,12 @@ struct HostOptions {
     std::string recordPath;
     std::string hostVersion = "0.38.10";
     std::string modulePath;
-    int scale = 2;
+    std::optional<int> scale; // unset: the largest that fits the display
     bool fullscreen = false;
     std::string memstickFolder; // where the game runs from when no --module is named (empty: the player's default)
     bool stats = false; // the game thread's work per frame, printed at the end
+    bool controls = false; // print the key bindings in force and end
+    bool verbose = false;  // the window's log also on the terminal
 };
 
 // Parses argv. On a usage error returns nothing and writes the reason to error.

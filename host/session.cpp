@@ -13,7 +13,7 @@ constexpr uint32_t kSettleMicros = 5000000;
 constexpr uint32_t kStopMicros = 10000000;
 } // namespace
 
-int runModuleSession(const std::string& modulePath, std::string& error) {
+int runModuleSession(const std::string& modulePath, std::string& error, const std::function<void()>& gameLeft) {
     LoadedModule module;
     if (!loadModule(modulePath, hostServices::exports(), module, error)) return 2;
 
@@ -27,6 +27,7 @@ int runModuleSession(const std::string& modulePath, std::string& error) {
     module.startGame();
 
     hostServices::waitGameLeft(0);
+    if (gameLeft) gameLeft();
     SceUInt timeout = kStopMicros;
     if (const int thread = hostServices::gameThreadId(); thread > 0) sceKernelWaitThreadEnd(thread, &timeout);
 

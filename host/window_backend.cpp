@@ -1,5 +1,9 @@
 #include "window_backend.h"
 
+#include "pspctrl.h"
+
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstring>
 #include <thread>
@@ -10,9 +14,9 @@ constexpr size_t kFramePixels = size_t{device::kScreenWidth} * device::kScreenHe
 } // namespace
 
 WindowBackend::WindowBackend(const HostOptions& options, std::optional<PadTimeline> script, uint64_t startTick,
-                             SdlAudio& audio)
+                             SdlAudio& audio, const TapSettings& taps)
     : options_(options), script_(std::move(script)), clock_(startTick), stats_(options.stats), audio_(audio),
-      frame_(kFramePixels, 0), nextVblank_(std::chrono::steady_clock::now() + kFramePeriod) {}
+      taps_(taps, PSP_CTRL_RTRIGGER), frame_(kFramePixels, 0), nextVblank_(std::chrono::steady_clock::now() + kFramePeriod) {}
 
 WindowBackend::~WindowBackend() {
     if (record_) std::fclose(record_);
@@ -60,10 +64,11 @@ void WindowBackend::vblank(const uint32_t* frame) {
     }
     if (changed && notify_) notify_();
 
-    // Pace the vertical blanks in real time; while the window has no focus the console stands still.
+    // Pace the vertical blanks in real time; while the window has no focus or the quit question is asked, the
+    // console stands still.
     std::unique_lock<std::mutex> lock(mutex_);
     wake_.wait_until(lock, nextVblank_, [this] { return stopped_; });
-    wake_.wait(lock, [this] { return stopped_ || focused_; });
+    wake_.wait(lock, [this] { return stopped_ || still_ == 0; });
     if (stopped_) wake_.wait(lock, [] { return false; }); // parked for good: the window thread ends the process
     const auto now = std::chrono::steady_clock::now();
     nextVblank_ = std::max(nextVblank_ + kFramePeriod, now);
@@ -80,7 +85,7 @@ device::PadState WindowBackend::pad() {
     device::PadState pad;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        pad = script_ ? script_->at(clock_.frames()) : livePad_;
+        pad = script_ ? script_->at(clock_.frames()) : taps_.frame(SDL_GetTicks());
     }
     if (record_ && (!recordedPad_ || recordedPad_->buttons != pad.buttons || recordedPad_->x != pad.x ||
                     recordedPad_->y != pad.y)) {
@@ -90,18 +95,22 @@ device::PadState WindowBackend::pad() {
     return pad;
 }
 
-void WindowBackend::setLivePad(const device::PadState& pad) {
+void WindowBackend::setLivePad(const device::PadState& pad, uint32_t ms) {
     std::lock_guard<std::mutex> lock(mutex_);
-    livePad_ = pad;
+    taps_.hold(pad, ms);
 }
 
-void WindowBackend::setFocused(bool focused) {
+void WindowBackend::setStill(Still reason, bool still) {
+    bool paused = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (focused && !focused_) nextVblank_ = std::chrono::steady_clock::now() + kFramePeriod;
-        focused_ = focused;
+        const unsigned was = still_;
+        still_ = still ? (still_ | reason) : (still_ & ~unsigned{reason});
+        if (was != 0 && still_ == 0) nextVblank_ = std::chrono::steady_clock::now() + kFramePeriod;
+        if (still_ != 0) taps_.releaseAll(); // keys let go meanwhile are never seen going up
+        paused = still_ != 0;
     }
-    audio_.setPaused(!focused);
+    audio_.setPaused(paused);
     wake_.notify_all();
 }
 

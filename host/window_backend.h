@@ -5,6 +5,7 @@
 #include "frame_clock.h"
 #include "frame_stats.h"
 #include "input_script.h"
+#include "key_taps.h"
 #include "options.h"
 
 #include "device/backend.h"
@@ -19,7 +20,9 @@
 
 class WindowBackend : public device::Backend {
 public:
-    WindowBackend(const HostOptions& options, std::optional<PadTimeline> script, uint64_t startTick, SdlAudio& audio);
+    // Without a script the pad is what the player's keys hand over, shaped into taps by the settings.
+    WindowBackend(const HostOptions& options, std::optional<PadTimeline> script, uint64_t startTick, SdlAudio& audio,
+                  const TapSettings& taps);
     ~WindowBackend() override;
 
     // Game thread.
@@ -32,8 +35,12 @@ public:
     bool audioOpen() override { return audio_.isOpen(); }
 
     // Window thread.
-    void setLivePad(const device::PadState& pad);
-    void setFocused(bool focused);
+    // What the player's keys and gamepad hold now, at a moment of SDL_GetTicks.
+    void setLivePad(const device::PadState& pad, uint32_t ms);
+    // Why the console stands still (clock, game and sound), as on the console while its system asks something.
+    enum Still : unsigned { kUnfocused = 1, kAsking = 2 };
+    void setStill(Still reason, bool still);
+    uint64_t frames() const { return clock_.frames(); }
     // Copies the newest frame into pixels (480 x 272, packed) if one came since the last call.
     bool takeFrame(std::vector<uint32_t>& pixels);
     bool frameLimitReached() const;
@@ -55,8 +62,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    device::PadState livePad_;
-    bool focused_ = true;
+    KeyTaps taps_;
+    unsigned still_ = 0;
     bool stopped_ = false;
     bool limitReached_ = false;
     std::vector<uint32_t> frame_;

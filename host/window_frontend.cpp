@@ -1,22 +1,28 @@
 #include "window_frontend.h"
 
 #include "audio/sdl_audio.h"
-#include "frame_clock.h"
-#include "pad_mapping.h"
+#include "held_inputs.h"
+#include "png_writer.h"
+#include "quit_question.h"
+#include "player_settings.h"
 #include "session.h"
 #include "window_backend.h"
+#include "window_geometry.h"
+#include "window_log.h"
 #include "window_picture.h"
+#include "window_test_steps.h"
 
 #include "device/backend.h"
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -26,6 +32,11 @@ uint64_t tickOfNow() {
     constexpr uint64_t kUnixEpochTick = 62135596800000000ull;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return kUnixEpochTick + static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
+void logLine(const std::string& line) {
+    std::fprintf(stderr, "kokmelo: %s\n", line.c_str());
+    std::fflush(stderr);
 }
 
 struct Window {
@@ -39,21 +50,26 @@ struct Window {
     }
 };
 
-bool openWindow(const HostOptions& options, Window& w, std::string& error) {
+bool openWindow(const HostOptions& options, const WindowSettings& saved, Window& w, std::string& error) {
     // The frame goes straight into the window's own surface, which SDL shows through shared memory on X11. By default
     // SDL would route that surface through an OpenGL texture, and on a machine without a graphics card (a virtual
     // display, a remote desktop) Mesa's software OpenGL then costs several times what the game itself does. The
     // SDL_FRAMEBUFFER_ACCELERATION environment variable still decides when it is set.
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w.window = SDL_CreateWindow("Kokmelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                device::kScreenWidth * options.scale, device::kScreenHeight * options.scale, flags);
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const FirstWindow first = firstWindow(usable.w, usable.h, options.scale, saved.width, saved.height);
+    if (!first.note.empty()) windowLog::say("kokmelo: " + first.note);
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen || saved.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w.window = SDL_CreateWindow("Kokmelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.width, first.height,
+                                flags);
     if (!w.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    SDL_SetWindowMinimumSize(w.window, device::kScreenWidth, device::kScreenHeight);
     if (!SDL_GetWindowSurface(w.window)) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return false;
@@ -61,49 +77,277 @@ bool openWindow(const HostOptions& options, Window& w, std::string& error) {
     return true;
 }
 
-// Ends the process from the window thread while the game thread is parked at a vertical blank.
-[[noreturn]] void endWithGameParked(WindowBackend& backend, SdlAudio& audio, const char* why, int status) {
+bool isFullscreen(SDL_Window* window) { return SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
+
+// The window as a log line, so that a test (and a curious player) can see what the window did.
+void logWindow(SDL_Window* window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    const PictureRect p = pictureIn(w, h);
+    logLine("window " + std::to_string(w) + "x" + std::to_string(h) + (isFullscreen(window) ? " full screen" : "") +
+            ", picture at scale " + std::to_string(p.scale) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
+}
+
+// Ends the process from the window thread while the game thread is parked at a vertical blank. The window goes first,
+// so that it never stands frozen while the rest closes.
+[[noreturn]] void endWithGameParked(Window& w, WindowBackend& backend, SdlAudio& audio, const std::string& why,
+                                    bool toTerminal) {
+    SDL_HideWindow(w.window);
     backend.stopGame();
     std::fflush(stdout);
     audio.close();
-    backend.stats().report(stderr);
-    std::fprintf(stderr, "kokmelo: %s\n", why);
-    std::fflush(stderr);
+    backend.stats().report(windowLog::terminal());
+    if (toTerminal) windowLog::say("kokmelo: " + why);
+    else logLine(why);
+    windowLog::finish();
     SDL_Quit();
-    std::_Exit(status);
+    std::_Exit(0);
 }
+
+// The window thread's work: events in, frames out.
+class WindowLoop {
+public:
+    WindowLoop(const HostOptions& options, PlayerSettings& player, Window& w, WindowBackend& backend, SdlAudio& audio,
+               std::vector<TestStep> steps)
+        : options_(options), player_(player), w_(w), backend_(backend), audio_(audio),
+          held_(player.settings.bindings), steps_(std::move(steps)) {}
+
+    Uint32 frameEvent = 0;
+    Uint32 closeEvent = 0;
+    std::mutex closeMutex;
+    std::condition_variable closed;
+    bool windowClosed = false;
+
+    void run(const std::atomic<bool>& sessionDone) {
+        showMute();
+        while (!sessionDone) {
+            SDL_Event event;
+            // Steps of a test look at the frame count every few milliseconds; a player's window sleeps until an
+            // event or a new frame comes.
+            if (SDL_WaitEventTimeout(&event, nextStep_ < steps_.size() ? 5 : 100)) {
+                do handle(event);
+                while (SDL_PollEvent(&event));
+                backend_.setLivePad(held_.pad(w_.controller), SDL_GetTicks());
+            }
+            if (!windowClosed && backend_.takeFrame(pixels_)) w_.picture.present(w_.window, pixels_);
+            if (backend_.frameLimitReached())
+                endWithGameParked(w_, backend_, audio_, "stopped after " + std::to_string(*options_.frames) + " frames",
+                                  true);
+            runSteps();
+        }
+    }
+
+private:
+    void handle(const SDL_Event& event) {
+        if (event.type == frameEvent) return; // the frame is taken after the events
+        if (event.type == closeEvent) return closeWindow();
+        switch (event.type) {
+        case SDL_QUIT:
+            endWithGameParked(w_, backend_, audio_, "window closed; the game was stopped", false);
+        case SDL_WINDOWEVENT:
+            return windowEvent(event.window);
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return key(event.key);
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            if (down && homeIn(player_.settings.bindings.inputsOfPadButton(button))) return askToQuitNow();
+            return held_.padButton(button, down);
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!w_.controller) w_.controller = SDL_GameControllerOpen(event.cdevice.which);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (w_.controller && SDL_GameControllerFromInstanceID(event.cdevice.which) == w_.controller) {
+                SDL_GameControllerClose(w_.controller);
+                w_.controller = nullptr;
+            }
+            return;
+        default:
+            return;
+        }
+    }
+
+    void windowEvent(const SDL_WindowEvent& e) {
+        switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return standStill(WindowBackend::kUnfocused, true);
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return standStill(WindowBackend::kUnfocused, false);
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            logWindow(w_.window);
+            if (!isFullscreen(w_.window) && !(SDL_GetWindowFlags(w_.window) & SDL_WINDOW_MAXIMIZED)) {
+                player_.settings.window.width = e.data1;
+                player_.settings.window.height = e.data2;
+                saveWindow();
+            }
+            return repaint();
+        case SDL_WINDOWEVENT_EXPOSED:
+            return repaint();
+        default:
+            return;
+        }
+    }
+
+    void key(const SDL_KeyboardEvent& e) {
+        const bool down = e.type == SDL_KEYDOWN;
+        const SDL_Keycode sym = e.keysym.sym;
+        if (down && !e.repeat) { // the host's own keys; SDL's key repeat is not ours: taps repeat by themselves
+            if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT)))
+                return toggleFullscreen();
+            if (sym == SDLK_m) return toggleMute();
+            if (homeIn(player_.settings.bindings.inputsOfKey(sym))) return askToQuitNow();
+        }
+        if (!e.repeat) held_.key(sym, down);
+    }
+
+    void toggleFullscreen() {
+        const bool full = !isFullscreen(w_.window);
+        SDL_SetWindowFullscreen(w_.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        player_.settings.window.fullscreen = full;
+        saveWindow();
+        logWindow(w_.window);
+        repaint();
+    }
+
+    void toggleMute() {
+        player_.settings.window.muted = !player_.settings.window.muted;
+        saveWindow();
+        showMute();
+    }
+
+    void saveWindow() {
+        std::string error;
+        if (!player_.saveWindow(error)) logLine(error);
+    }
+
+    void showMute() {
+        audio_.setMuted(player_.settings.window.muted);
+        SDL_SetWindowTitle(w_.window, player_.settings.window.muted ? "Kokmelo (muted)" : "Kokmelo");
+        logLine(player_.settings.window.muted ? "sound muted" : "sound on");
+    }
+
+    // HOME: the console stands still while the question is open; Yes ends the run as closing the window does.
+    void askToQuitNow() {
+        standStill(WindowBackend::kAsking, true);
+        logLine("asking \"Quit Kokmelo?\" at frame " + std::to_string(backend_.frames()));
+        const bool quit = askToQuit(w_.window);
+        logLine(std::string("answered ") + (quit ? "yes" : "no") + " at frame " + std::to_string(backend_.frames()));
+        if (quit) endWithGameParked(w_, backend_, audio_, "quit; the game was stopped", false);
+        standStill(WindowBackend::kAsking, false);
+    }
+
+    void standStill(WindowBackend::Still reason, bool still) {
+        still_ = still ? (still_ | reason) : (still_ & ~unsigned{reason});
+        if (still) held_.releaseAll();
+        backend_.setStill(reason, still);
+        repaint();
+    }
+
+    void repaint() {
+        if (!windowClosed && !pixels_.empty()) w_.picture.present(w_.window, pixels_, still_ != 0);
+    }
+
+    // The game has left: the window goes at once, while the module takes its time to stop.
+    void closeWindow() {
+        SDL_HideWindow(w_.window);
+        audio_.close();
+        logLine("window closed; the game has ended");
+        std::lock_guard<std::mutex> lock(closeMutex);
+        windowClosed = true;
+        closed.notify_all();
+    }
+
+    void runSteps() {
+        while (nextStep_ < steps_.size() && backend_.frames() >= stepFrom_ + steps_[nextStep_].wait) {
+            const TestStep& step = steps_[nextStep_++];
+            runStep(step);
+            stepFrom_ = backend_.frames();
+        }
+    }
+
+    void runStep(const TestStep& step) {
+        const std::string arg = step.args.empty() ? "" : step.args[0];
+        if (step.action == "key" || step.action == "release") {
+            const bool alt = arg.rfind("Alt+", 0) == 0;
+            SDL_Event e{};
+            e.type = step.action == "key" ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.state = step.action == "key" ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = keyNamed(alt ? arg.substr(4) : arg).value_or(SDLK_UNKNOWN);
+            e.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
+            e.key.timestamp = SDL_GetTicks();
+            handle(e);
+            backend_.setLivePad(held_.pad(w_.controller), SDL_GetTicks());
+        } else if (step.action == "screenshot") {
+            std::vector<uint32_t> strided(size_t{device::kFrameStride} * device::kScreenHeight, 0);
+            for (int y = 0; y < device::kScreenHeight && !pixels_.empty(); ++y)
+                std::memcpy(&strided[size_t(y) * device::kFrameStride], &pixels_[size_t(y) * device::kScreenWidth],
+                            device::kScreenWidth * sizeof(uint32_t));
+            std::string error;
+            if (!saveFramePng(arg, strided.data(), error)) logLine(error);
+        } else if (step.action == "resize" && step.args.size() == 2) {
+            SDL_SetWindowSize(w_.window, std::atoi(step.args[0].c_str()), std::atoi(step.args[1].c_str()));
+        }
+    }
+
+    const HostOptions& options_;
+    PlayerSettings& player_;
+    Window& w_;
+    WindowBackend& backend_;
+    SdlAudio& audio_;
+    HeldInputs held_;
+    std::vector<uint32_t> pixels_;
+    unsigned still_ = 0;
+    std::vector<TestStep> steps_;
+    size_t nextStep_ = 0;
+    uint64_t stepFrom_ = 0;
+};
 
 } // namespace
 
 int runWindowFrontend(const HostOptions& options, PadTimeline script) {
+    windowLog::start(options.verbose);
+    PlayerSettings player;
+    player.load([](const std::string& message) { windowLog::say("kokmelo: " + message); });
+    std::vector<TestStep> steps;
+    std::string error;
+    if (!readTestSteps(steps, error)) {
+        windowLog::say("kokmelo: " + error);
+        return 2;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "kokmelo: no display to open a window on (%s); run with --headless instead\n",
-                     SDL_GetError());
+        windowLog::say(std::string("kokmelo: no display to open a window on (") + SDL_GetError() +
+                       "); run with --headless instead");
         return 2;
     }
     Window w;
-    std::string error;
-    if (!openWindow(options, w, error)) {
-        std::fprintf(stderr, "kokmelo: %s; run with --headless instead\n", error.c_str());
+    if (!openWindow(options, player.settings.window, w, error)) {
+        windowLog::say("kokmelo: " + error + "; run with --headless instead");
         SDL_Quit();
         return 2;
     }
+    logWindow(w.window);
 
     SdlAudio audio;
-    if (!audio.open()) std::fprintf(stderr, "kokmelo: no sound device; playing silently\n");
+    if (!audio.open()) windowLog::say("kokmelo: no sound device; playing silently");
     std::optional<PadTimeline> replay;
     if (!options.inputScript.empty()) replay = std::move(script);
-    WindowBackend backend(options, std::move(replay), options.startTick.value_or(tickOfNow()), audio);
+    WindowBackend backend(options, std::move(replay), options.startTick.value_or(tickOfNow()), audio,
+                          player.settings.taps);
     if (!backend.openRecording(error)) {
-        std::fprintf(stderr, "kokmelo: %s\n", error.c_str());
+        windowLog::say("kokmelo: " + error);
         SDL_Quit();
         return 2;
     }
+    WindowLoop loop(options, player, w, backend, audio, std::move(steps));
     // The window thread sleeps until an event comes: input, or the game thread's word that a new frame is there.
-    const Uint32 frameEvent = SDL_RegisterEvents(1);
-    backend.setNotify([frameEvent] {
+    loop.frameEvent = SDL_RegisterEvents(2);
+    loop.closeEvent = loop.frameEvent + 1;
+    backend.setNotify([&loop] {
         SDL_Event e{};
-        e.type = frameEvent;
+        e.type = loop.frameEvent;
         SDL_PushEvent(&e);
     });
     device::setBackend(&backend);
@@ -112,53 +356,26 @@ int runWindowFrontend(const HostOptions& options, PadTimeline script) {
     int sessionStatus = 0;
     std::string sessionError;
     std::thread session([&] {
-        sessionStatus = runModuleSession(options.modulePath, sessionError);
+        sessionStatus = runModuleSession(options.modulePath, sessionError, [&loop] {
+            SDL_Event e{};
+            e.type = loop.closeEvent;
+            SDL_PushEvent(&e);
+            std::unique_lock<std::mutex> lock(loop.closeMutex);
+            loop.closed.wait(lock, [&loop] { return loop.windowClosed; });
+        });
         sessionDone = true;
         SDL_Event done{};
         done.type = SDL_USEREVENT;
         SDL_PushEvent(&done);
     });
-
-    std::vector<uint32_t> pixels;
-    while (!sessionDone) {
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 100)) {
-            do {
-                switch (event.type) {
-                case SDL_QUIT:
-                    endWithGameParked(backend, audio, "window closed; the game was stopped", 0);
-                case SDL_WINDOWEVENT:
-                    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) backend.setFocused(false);
-                    if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) backend.setFocused(true);
-                    if (event.window.event == SDL_WINDOWEVENT_EXPOSED && !pixels.empty()) w.picture.present(w.window, pixels);
-                    break;
-                case SDL_CONTROLLERDEVICEADDED:
-                    if (!w.controller) w.controller = SDL_GameControllerOpen(event.cdevice.which);
-                    break;
-                case SDL_CONTROLLERDEVICEREMOVED:
-                    if (w.controller && SDL_GameControllerFromInstanceID(event.cdevice.which) == w.controller) {
-                        SDL_GameControllerClose(w.controller);
-                        w.controller = nullptr;
-                    }
-                    break;
-                default:
-                    break;
-                }
-            } while (SDL_PollEvent(&event));
-            backend.setLivePad(mergePads(padFromKeyboard(SDL_GetKeyboardState(nullptr)), padFromController(w.controller)));
-        }
-        if (backend.takeFrame(pixels)) w.picture.present(w.window, pixels);
-        if (backend.frameLimitReached()) {
-            std::string line = "stopped after " + std::to_string(*options.frames) + " frames";
-            endWithGameParked(backend, audio, line.c_str(), 0);
-        }
-    }
+    loop.run(sessionDone);
     session.join();
     std::fflush(stdout);
     audio.close();
-    backend.stats().report(stderr);
+    backend.stats().report(windowLog::terminal());
     device::setBackend(nullptr);
     SDL_Quit();
-    if (sessionStatus != 0) std::fprintf(stderr, "kokmelo: %s\n", sessionError.c_str());
+    if (sessionStatus != 0) windowLog::say("kokmelo: " + sessionError);
+    windowLog::finish();
     return sessionStatus;
 }

@@ -1,5 +1,7 @@
 #include "window_picture.h"
 
+#include "window_geometry.h"
+
 #include "device/backend.h"
 
 #include <algorithm>
@@ -38,13 +40,17 @@ WindowPicture::~WindowPicture() {
 
 // Shows the frame at the largest whole-number scale that fits the window (every pixel of the console square and
 // sharp), centred on black. The surface is asked for each time: SDL makes a new one when the window's size changes.
-void WindowPicture::present(SDL_Window* window, const std::vector<uint32_t>& pixels) {
+void WindowPicture::present(SDL_Window* window, const std::vector<uint32_t>& shown, bool dimmed) {
+    if (dimmed) {
+        dimmed_.resize(shown.size());
+        for (size_t i = 0; i < shown.size(); ++i) dimmed_[i] = (shown[i] >> 1) & 0x7f7f7f7fu; // half of each colour
+    }
+    const std::vector<uint32_t>& pixels = dimmed ? dimmed_ : shown;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) return;
-    const int scale =
-        std::max(1, std::min(surface->w / device::kScreenWidth, surface->h / device::kScreenHeight));
-    SDL_Rect target{(surface->w - device::kScreenWidth * scale) / 2, (surface->h - device::kScreenHeight * scale) / 2,
-                    device::kScreenWidth * scale, device::kScreenHeight * scale};
+    const PictureRect picture = pictureIn(surface->w, surface->h);
+    const int scale = picture.scale;
+    SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
     if (surface != drawnOn_ || surface->w != drawnWidth_ || surface->h != drawnHeight_) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         drawnOn_ = surface;

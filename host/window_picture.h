@@ -12,12 +12,14 @@ public:
     WindowPicture& operator=(const WindowPicture&) = delete;
     ~WindowPicture();
 
-    // Shows the frame (480 x 272 packed ABGR pixels) in the window.
-    void present(SDL_Window* window, const std::vector<uint32_t>& pixels);
+    // Shows the frame (480 x 272 packed ABGR pixels) in the window; dimmed, darker, so that the player sees the
+    // console stand still.
+    void present(SDL_Window* window, const std::vector<uint32_t>& pixels, bool dimmed = false);
 
 private:
     SDL_Surface* frame_ = nullptr;  // for uncommon window formats: the frame converted, unscaled
     SDL_Surface* drawnOn_ = nullptr; // the window surface the black border was last painted on, and its size
     int drawnWidth_ = 0;
     int drawnHeight_ = 0;
+    std::vector<uint32_t> dimmed_;
 };

@@ -54,6 +54,7 @@ void SdlAudio::pull(void* self, Uint8* stream, int length) {
         }
     }
     std::memset(out, 0, wanted * sizeof(int16_t));
+    if (audio.muted_) std::memset(stream, 0, static_cast<size_t>(length));
     audio.roomCame_.notify_all();
 }
 

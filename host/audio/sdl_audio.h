@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -21,6 +22,8 @@ public:
     bool submit(const int16_t* block, int maxWaitMicros);
     // Window thread: a window without focus is silent (what was queued waits).
     void setPaused(bool paused);
+    // The player's mute: the blocks are still taken and played at their pace (the game's sound runs on), as silence.
+    void setMuted(bool muted) { muted_ = muted; }
     // Safe while the sound thread still calls in: it then finds no device. open, setPaused and close belong to one
     // thread (the window's).
     void close();
@@ -38,4 +41,5 @@ private:
     std::array<int16_t, kQueueSamples> queue_{}; // a ring
     size_t readAt_ = 0;
     size_t queued_ = 0;
+    std::atomic<bool> muted_{false};
 };

@@ -15,7 +15,7 @@ TEST(Options, ReadsEveryOption) {
     std::string error;
     auto o = parse({"--headless", "--frames", "600", "--input", "s.txt", "--start-tick", "99", "--screenshot",
                     "5:a.png", "--screenshot", "7:/tmp/b:c.png", "--audio-capture", "x.wav", "--host-version",
-                    "0.38.9", "--module", "m.prx", "--scale", "3", "--fullscreen", "--stats"},
+                    "0.38.9", "--module", "m.prx", "--scale", "3", "--fullscreen", "--stats", "--verbose"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -31,6 +31,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o->scale, 3);
     EXPECT_TRUE(o->fullscreen);
     EXPECT_TRUE(o->stats);
+    EXPECT_TRUE(o->verbose);
 }
 
 TEST(Options, RefusesUsageErrors) {

@@ -1,0 +1,48 @@
+#include "key_taps.h"
+
+#include <algorithm>
+
+namespace {
+// Whether the millisecond clock has reached a moment (it wraps after 49 days).
+bool reached(uint32_t now, uint32_t moment) { return static_cast<int32_t>(now - moment) >= 0; }
+} // namespace
+
+KeyTaps::KeyTaps(const TapSettings& settings, uint32_t heldThrough)
+    : responsive_(settings.responsive), delayMs_(static_cast<uint32_t>(settings.repeatDelayMs)),
+      rateMs_(static_cast<uint32_t>(settings.repeatRateMs)), heldThrough_(settings.responsive ? heldThrough : ~0u) {}
+
+void KeyTaps::hold(const device::PadState& held, uint32_t ms) {
+    const uint32_t wentDown = held.buttons & ~held_.buttons & ~heldThrough_;
+    for (int bit = 0; bit < 32; ++bit) {
+        const uint32_t button = uint32_t{1} << bit;
+        if (!(wentDown & button)) continue;
+        owed_.push_back(button);
+        nextRepeat_[bit] = ms + delayMs_;
+    }
+    held_ = held;
+}
+
+void KeyTaps::releaseAll() {
+    held_ = device::PadState{};
+    owed_.clear();
+}
+
+device::PadState KeyTaps::frame(uint32_t ms) {
+    for (int bit = 0; bit < 32; ++bit) {
+        const uint32_t button = uint32_t{1} << bit;
+        if (!(held_.buttons & button & ~heldThrough_) || !reached(ms, nextRepeat_[bit])) continue;
+        if (std::find(owed_.begin(), owed_.end(), button) == owed_.end()) owed_.push_back(button);
+        nextRepeat_[bit] += rateMs_;
+        if (reached(ms, nextRepeat_[bit])) nextRepeat_[bit] = ms + rateMs_; // after a long frame: no burst
+    }
+    device::PadState shown = held_;
+    shown.buttons &= heldThrough_;
+    if (lastTap_ == 0 && !owed_.empty()) {
+        lastTap_ = owed_.front();
+        owed_.pop_front();
+        shown.buttons |= lastTap_;
+    } else {
+        lastTap_ = 0;
+    }
+    return shown;
+}

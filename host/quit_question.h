@@ -1,0 +1,8 @@
+// HOME on the console: the system stops the game and asks whether to quit it. Here the host asks "Quit Kokmelo?" in
+// a native message box; Esc answers No.
+#pragma once
+#include <SDL.h>
+
+// True when the player answered Yes. For tests, KOKMELO_TEST_QUIT_ANSWER names a file: the question then waits for
+// that file to appear and takes its first word ("yes" or "no") as the answer, without a message box.
+bool askToQuit(SDL_Window* window);

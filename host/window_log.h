@@ -1,0 +1,28 @@
+// In the window the terminal stays quiet: the host's log, the game's diagnostics and whatever libraries print
+// (the sound system's complaints about a missing sound card) go to $XDG_STATE_HOME/kokmelo/kokmelo.log
+// (~/.local/state/kokmelo), the previous run's kept as kokmelo.log.1. With --verbose they reach the terminal too.
+// Headless runs never start it: they print to standard output and error as they always did.
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace windowLog {
+
+// The log file's folder.
+std::filesystem::path folder();
+
+// Sends standard output and error to the log. When the log cannot be made, says so in one line and leaves them on
+// the terminal.
+void start(bool verbose);
+
+// One line for the player on the terminal, and in the log. Before start (or without a log): standard error.
+void say(const std::string& line);
+
+// The terminal, for lines the player asked for (--stats).
+FILE* terminal();
+
+// Flushes everything into the log (and, verbose, onto the terminal); called before the process ends.
+void finish();
+
+} // namespace windowLog

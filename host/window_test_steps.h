@@ -1,0 +1,21 @@
+// A test's hands on the real window: KOKMELO_TEST_STEPS names a file of steps that the window thread carries out as
+// if the player did them, each a number of console frames after the one before (the first after the start), so a
+// test waits on the game, never on the clock:
+//   WAIT key NAME          the key (SDL's name, "Alt+" in front for Alt held) goes down
+//   WAIT release NAME      and up
+//   WAIT screenshot PATH   the frame on show is saved as a PNG
+//   WAIT resize W H        the window is given this size
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TestStep {
+    uint64_t wait = 0;
+    std::string action;
+    std::vector<std::string> args;
+};
+
+// Reads the file named by KOKMELO_TEST_STEPS (none: no steps); a line it cannot read is an error.
+bool readTestSteps(std::vector<TestStep>& steps, std::string& error);
