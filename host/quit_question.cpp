@@ -1,6 +1,7 @@
 #include "quit_question.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -12,7 +13,10 @@ bool answerFromFile(const char* path) {
     for (;;) {
         std::ifstream in(path);
         std::string word;
-        if (in >> word) return word == "yes";
+        if (in >> word) {
+            std::remove(path); // taken: the next question waits for a new answer
+            return word == "yes";
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }

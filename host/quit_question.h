@@ -4,5 +4,5 @@
 #include <SDL.h>
 
 // True when the player answered Yes. For tests, KOKMELO_TEST_QUIT_ANSWER names a file: the question then waits for
-// that file to appear and takes its first word ("yes" or "no") as the answer, without a message box.
+// that file to appear, takes its first word ("yes" or "no") as the answer and removes it, without a message box.
 bool askToQuit(SDL_Window* window);

@@ -83,13 +83,14 @@ KokmeloRun runProgram(const std::vector<std::string>& command, const std::string
 }
 
 KokmeloRun runKokmelo(const StagedFolder& stage, const std::vector<std::string>& args,
-                      const std::vector<std::string>& prefix, int timeoutSeconds) {
+                      const std::vector<std::string>& prefix, int timeoutSeconds,
+                      const std::vector<std::pair<std::string, std::string>>& environment) {
     std::vector<std::string> command = prefix;
     command.push_back(buildDir() + "/kokmelo");
     command.push_back("--module");
     command.push_back(stage.modulePath());
     command.insert(command.end(), args.begin(), args.end());
-    return runProgram(command, stage.path(), {}, timeoutSeconds);
+    return runProgram(command, stage.path(), environment, timeoutSeconds);
 }
 
 std::vector<std::string> linesWith(const std::string& text, const std::string& piece) {

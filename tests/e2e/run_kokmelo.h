@@ -32,9 +32,11 @@ KokmeloRun runProgram(const std::vector<std::string>& command, const std::string
                       const std::vector<std::pair<std::string, std::string>>& environment = {},
                       int timeoutSeconds = 120);
 
-// Runs kokmelo with the arguments (plus --module for the staged copy); optional program prefix (e.g. xvfb-run).
+// Runs kokmelo with the arguments (plus --module for the staged copy); optional program prefix (e.g. xvfb-run)
+// and environment.
 KokmeloRun runKokmelo(const StagedFolder& stage, const std::vector<std::string>& args,
-                      const std::vector<std::string>& prefix = {}, int timeoutSeconds = 120);
+                      const std::vector<std::string>& prefix = {}, int timeoutSeconds = 120,
+                      const std::vector<std::pair<std::string, std::string>>& environment = {});
 
 // Lines of text that contain the given piece.
 std::vector<std::string> linesWith(const std::string& text, const std::string& piece);
