@@ -44,23 +44,27 @@ void WindowBackend::vblank(const uint32_t* frame) {
     {
         // Only a frame that differs from the one on show is handed over: an idle menu costs no drawing at all.
         std::lock_guard<std::mutex> lock(mutex_);
-        changed = (frame != nullptr) != displayOn_;
+        const bool switched = (frame != nullptr) != displayOn_;
         displayOn_ = frame != nullptr;
         for (int y = 0; y < device::kScreenHeight; ++y) {
             uint32_t* row = &frame_[size_t{static_cast<size_t>(y)} * device::kScreenWidth];
             const size_t bytes = device::kScreenWidth * sizeof(uint32_t);
+            bool rowChanged = false;
             if (!frame) {
-                if (!changed) break;
+                if (!switched) break;
                 std::memset(row, 0, bytes);
-                continue;
-            }
-            const uint32_t* source = frame + size_t{static_cast<size_t>(y)} * device::kFrameStride;
-            if (std::memcmp(row, source, bytes) != 0) {
+                rowChanged = true;
+            } else if (const uint32_t* source = frame + size_t{static_cast<size_t>(y)} * device::kFrameStride;
+                       std::memcmp(row, source, bytes) != 0) {
                 std::memcpy(row, source, bytes);
+                rowChanged = true;
+            }
+            if (rowChanged) {
+                freshFirst_ = std::min(freshFirst_, y);
+                freshEnd_ = std::max(freshEnd_, y + 1);
                 changed = true;
             }
         }
-        frameFresh_ = frameFresh_ || changed;
     }
     if (changed && notify_) notify_();
 
@@ -114,11 +118,18 @@ void WindowBackend::setStill(Still reason, bool still) {
     wake_.notify_all();
 }
 
-bool WindowBackend::takeFrame(std::vector<uint32_t>& pixels) {
+bool WindowBackend::takeFrame(std::vector<uint32_t>& pixels, int& firstRow, int& endRow) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!frameFresh_) return false;
-    pixels = frame_;
-    frameFresh_ = false;
+    if (freshFirst_ >= freshEnd_) return false;
+    pixels.resize(kFramePixels);
+    const size_t from = size_t{static_cast<size_t>(freshFirst_)} * device::kScreenWidth;
+    const size_t to = size_t{static_cast<size_t>(freshEnd_)} * device::kScreenWidth;
+    std::copy(frame_.begin() + static_cast<std::ptrdiff_t>(from), frame_.begin() + static_cast<std::ptrdiff_t>(to),
+              pixels.begin() + static_cast<std::ptrdiff_t>(from));
+    firstRow = freshFirst_;
+    endRow = freshEnd_;
+    freshFirst_ = device::kScreenHeight;
+    freshEnd_ = 0;
     return true;
 }
 

@@ -41,8 +41,9 @@ public:
     enum Still : unsigned { kUnfocused = 1, kAsking = 2 };
     void setStill(Still reason, bool still);
     uint64_t frames() const { return clock_.frames(); }
-    // Copies the newest frame into pixels (480 x 272, packed) if one came since the last call.
-    bool takeFrame(std::vector<uint32_t>& pixels);
+    // Copies what changed in the newest frame into pixels (480 x 272, packed) if one came since the last call:
+    // rows firstRow to endRow (not included); the others are as the last call left them.
+    bool takeFrame(std::vector<uint32_t>& pixels, int& firstRow, int& endRow);
     bool frameLimitReached() const;
     // From now on the game thread stays parked at its next vertical blank.
     void stopGame();
@@ -67,7 +68,8 @@ private:
     bool stopped_ = false;
     bool limitReached_ = false;
     std::vector<uint32_t> frame_;
-    bool frameFresh_ = false;
+    int freshFirst_ = device::kScreenHeight; // the rows changed since the window last took the frame
+    int freshEnd_ = 0;
     bool displayOn_ = false;
     std::chrono::steady_clock::time_point nextVblank_;
 

@@ -129,7 +129,9 @@ public:
                 while (SDL_PollEvent(&event));
                 backend_.setLivePad(held_.pad(w_.controller), SDL_GetTicks());
             }
-            if (!windowClosed && backend_.takeFrame(pixels_)) w_.picture.present(w_.window, pixels_);
+            int first = 0, end = 0;
+            if (!windowClosed && backend_.takeFrame(pixels_, first, end))
+                w_.picture.present(w_.window, pixels_, still_ != 0, first, end);
             if (backend_.frameLimitReached())
                 endWithGameParked(w_, backend_, audio_, "stopped after " + std::to_string(*options_.frames) + " frames",
                                   true);

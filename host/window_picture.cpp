@@ -13,9 +13,10 @@ namespace {
 // surface is XRGB (as X11's are): each row is widened once and copied down. SDL's own conversion and stretch take
 // two passes and work pixel by pixel, at several times the cost.
 template <bool kSwapRedBlue>
-void scaleInto(const std::vector<uint32_t>& pixels, SDL_Surface* surface, const SDL_Rect& target, int scale) {
-    auto* out = static_cast<uint8_t*>(surface->pixels) + target.y * surface->pitch + target.x * 4;
-    for (int y = 0; y < device::kScreenHeight; ++y) {
+void scaleInto(const std::vector<uint32_t>& pixels, SDL_Surface* surface, const SDL_Rect& target, int scale,
+               int firstRow, int endRow) {
+    auto* out = static_cast<uint8_t*>(surface->pixels) + (target.y + firstRow * scale) * surface->pitch + target.x * 4;
+    for (int y = firstRow; y < endRow; ++y) {
         const uint32_t* in = &pixels[size_t(y) * device::kScreenWidth];
         auto* row = reinterpret_cast<uint32_t*>(out);
         for (int x = 0; x < device::kScreenWidth; ++x) {
@@ -40,8 +41,12 @@ WindowPicture::~WindowPicture() {
 
 // Shows the frame at the largest whole-number scale that fits the window (every pixel of the console square and
 // sharp), centred on black. The surface is asked for each time: SDL makes a new one when the window's size changes.
-void WindowPicture::present(SDL_Window* window, const std::vector<uint32_t>& shown, bool dimmed) {
+// Rows outside [firstRow, endRow) are as the last call left them and are not drawn again.
+void WindowPicture::present(SDL_Window* window, const std::vector<uint32_t>& shown, bool dimmed, int firstRow,
+                            int endRow) {
     if (dimmed) {
+        firstRow = 0;
+        endRow = device::kScreenHeight;
         dimmed_.resize(shown.size());
         for (size_t i = 0; i < shown.size(); ++i) dimmed_[i] = (shown[i] >> 1) & 0x7f7f7f7fu; // half of each colour
     }
@@ -53,16 +58,19 @@ void WindowPicture::present(SDL_Window* window, const std::vector<uint32_t>& sho
     SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
     if (surface != drawnOn_ || surface->w != drawnWidth_ || surface->h != drawnHeight_) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        firstRow = 0; // a new surface: everything is drawn
+        endRow = device::kScreenHeight;
         drawnOn_ = surface;
         drawnWidth_ = surface->w;
         drawnHeight_ = surface->h;
     }
+    if (firstRow >= endRow) return;
     const Uint32 format = surface->format->format;
     const bool fits = target.x >= 0 && target.y >= 0;
     if (fits && (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)) {
-        scaleInto<true>(pixels, surface, target, scale);
+        scaleInto<true>(pixels, surface, target, scale, firstRow, endRow);
     } else if (fits && (format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888)) {
-        scaleInto<false>(pixels, surface, target, scale);
+        scaleInto<false>(pixels, surface, target, scale, firstRow, endRow);
     } else { // any other window format, or a window smaller than the screen: SDL converts and stretches
         if (!frame_ || frame_->format->format != format) {
             if (frame_) SDL_FreeSurface(frame_);
@@ -73,6 +81,14 @@ void WindowPicture::present(SDL_Window* window, const std::vector<uint32_t>& sho
         SDL_ConvertPixels(device::kScreenWidth, device::kScreenHeight, SDL_PIXELFORMAT_ABGR8888, pixels.data(),
                           device::kScreenWidth * sizeof(uint32_t), format, frame_->pixels, frame_->pitch);
         SDL_BlitScaled(frame_, nullptr, surface, &target);
+        firstRow = 0;
+        endRow = device::kScreenHeight;
     }
-    SDL_UpdateWindowSurface(window);
+    // Only the rows that changed go to the screen.
+    if (firstRow == 0 && endRow == device::kScreenHeight) {
+        SDL_UpdateWindowSurface(window);
+    } else {
+        const SDL_Rect band{target.x, target.y + firstRow * scale, target.w, (endRow - firstRow) * scale};
+        SDL_UpdateWindowSurfaceRects(window, &band, 1);
+    }
 }

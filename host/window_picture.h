@@ -13,8 +13,9 @@ public:
     ~WindowPicture();
 
     // Shows the frame (480 x 272 packed ABGR pixels) in the window; dimmed, darker, so that the player sees the
-    // console stand still.
-    void present(SDL_Window* window, const std::vector<uint32_t>& pixels, bool dimmed = false);
+    // console stand still. Only rows firstRow to endRow (not included) changed since the last call.
+    void present(SDL_Window* window, const std::vector<uint32_t>& pixels, bool dimmed = false, int firstRow = 0,
+                 int endRow = 272);
 
 private:
     SDL_Surface* frame_ = nullptr;  // for uncommon window formats: the frame converted, unscaled

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -109,9 +110,10 @@ TEST(Window, EscapeStopsTheClockUntilTheQuestionIsAnswered) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     WindowRun w;
     const std::string answer = w.stage.file("answer");
+    std::atomic<bool> ended{false};
     // Answers once the question is in the log and some time has passed in which the clock would have moved.
     auto answerWhenAsked = [&](int asked, const char* word) {
-        while (static_cast<int>(linesWith(w.log(), "asking \"Quit Kokmelo?\"").size()) < asked)
+        while (!ended && static_cast<int>(linesWith(w.log(), "asking \"Quit Kokmelo?\"").size()) < asked)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         w.stage.write("answer.new", word);
@@ -123,6 +125,7 @@ TEST(Window, EscapeStopsTheClockUntilTheQuestionIsAnswered) {
     });
     const KokmeloRun run = w.run({}, "60 key Escape\n1 release Escape\n30 key Escape\n",
                                  {{"KOKMELO_TEST_QUIT_ANSWER", answer}});
+    ended = true;
     player.join();
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string log = w.log();
