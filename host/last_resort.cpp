@@ -20,7 +20,7 @@ namespace {
         }
     }
     std::fflush(stdout);
-    windowLog::say("kokmelo: stopped: " + reason); // on the terminal also while the window's log takes stderr
+    windowLog::say("stopped: " + reason); // on the terminal also while the window's log takes stderr
     std::_Exit(2);
 }
 

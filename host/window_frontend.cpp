@@ -60,7 +60,7 @@ bool openWindow(const HostOptions& options, const WindowSettings& saved, Window&
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
     const FirstWindow first = firstWindow(usable.w, usable.h, options.scale, saved.width, saved.height);
-    if (!first.note.empty()) windowLog::say("kokmelo: " + first.note);
+    if (!first.note.empty()) windowLog::say(first.note);
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (options.fullscreen || saved.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w.window = SDL_CreateWindow("Kokmelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.width, first.height,
@@ -97,7 +97,7 @@ void logWindow(SDL_Window* window) {
     std::fflush(stdout);
     audio.close();
     backend.stats().report(windowLog::terminal());
-    if (toTerminal) windowLog::say("kokmelo: " + why);
+    if (toTerminal) windowLog::say(why);
     else logLine(why);
     windowLog::finish();
     SDL_Quit();
@@ -312,34 +312,34 @@ private:
 int runWindowFrontend(const HostOptions& options, PadTimeline script) {
     windowLog::start(options.verbose);
     PlayerSettings player;
-    player.load([](const std::string& message) { windowLog::say("kokmelo: " + message); });
+    player.load(windowLog::say);
     std::vector<TestStep> steps;
     std::string error;
     if (!readTestSteps(steps, error)) {
-        windowLog::say("kokmelo: " + error);
+        windowLog::say(error);
         return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        windowLog::say(std::string("kokmelo: no display to open a window on (") + SDL_GetError() +
+        windowLog::say(std::string("no display to open a window on (") + SDL_GetError() +
                        "); run with --headless instead");
         return 2;
     }
     Window w;
     if (!openWindow(options, player.settings.window, w, error)) {
-        windowLog::say("kokmelo: " + error + "; run with --headless instead");
+        windowLog::say(error + "; run with --headless instead");
         SDL_Quit();
         return 2;
     }
     logWindow(w.window);
 
     SdlAudio audio;
-    if (!audio.open()) windowLog::say("kokmelo: no sound device; playing silently");
+    if (!audio.open()) windowLog::say("no sound device; playing silently");
     std::optional<PadTimeline> replay;
     if (!options.inputScript.empty()) replay = std::move(script);
     WindowBackend backend(options, std::move(replay), options.startTick.value_or(tickOfNow()), audio,
                           player.settings.taps);
     if (!backend.openRecording(error)) {
-        windowLog::say("kokmelo: " + error);
+        windowLog::say(error);
         SDL_Quit();
         return 2;
     }
@@ -377,7 +377,7 @@ int runWindowFrontend(const HostOptions& options, PadTimeline script) {
     backend.stats().report(windowLog::terminal());
     device::setBackend(nullptr);
     SDL_Quit();
-    if (sessionStatus != 0) windowLog::say("kokmelo: " + sessionError);
+    if (sessionStatus != 0) windowLog::say(sessionError);
     windowLog::finish();
     return sessionStatus;
 }

@@ -41,7 +41,7 @@ void start(bool verbose) {
     std::filesystem::rename(path, path.string() + ".1", ec); // the previous run's log, if any
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
-        say("kokmelo: cannot write the log " + path.string() + " (" + std::strerror(errno) +
+        say("cannot write the log " + path.string() + " (" + std::strerror(errno) +
             "); it goes to the terminal");
         return;
     }
@@ -72,7 +72,7 @@ void start(bool verbose) {
 }
 
 void say(const std::string& line) {
-    const std::string text = line + "\n";
+    const std::string text = "kokmelo: " + line + "\n";
     std::fflush(stderr);
     writeAll(terminalFd, text.data(), text.size());
     if (logFd >= 0) writeAll(logFd, text.data(), text.size());

@@ -16,7 +16,8 @@ std::filesystem::path folder();
 // the terminal.
 void start(bool verbose);
 
-// One line for the player on the terminal, and in the log. Before start (or without a log): standard error.
+// One line for the player ("kokmelo: " and the line) on the terminal, and in the log. Before start (or without a
+// log): standard error.
 void say(const std::string& line);
 
 // The terminal, for lines the player asked for (--stats).
