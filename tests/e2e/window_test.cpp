@@ -27,7 +27,9 @@ struct WindowRun {
         return {{"XDG_CONFIG_HOME", config()},
                 {"XDG_STATE_HOME", stage.file("state")},
                 {"KOKMELO_TEST_STEPS", stage.write("steps.txt", steps)},
-                {"SDL_AUDIODRIVER", "dummy"}};
+                {"SDL_AUDIODRIVER", "dummy"},
+                // Under the leak checker: the desktop bus library that SDL loads keeps a buffer past its shutdown.
+                {"LSAN_OPTIONS", "suppressions=" + stage.write("lsan.supp", "leak:libdbus-1.so\n")}};
     }
     KokmeloRun run(const std::vector<std::string>& args, const std::string& steps, Environment extra = {}) const {
         Environment env = environment(steps);
