@@ -71,10 +71,8 @@ void loadBackground() {
         std::printf("Memory allocation error for background image..(%s)\n", path);
         return;
     }
-    // A picture smaller than the screen leaves black after it rather than whatever the heap held.
-    std::memset(background, 0, kBackgroundBytes);
-    // The reader refuses a picture larger than the screen like a file it cannot read.
-    if (TextureCache::loadPngImage(path, background, kBackgroundBytes) != 0) {
+    // A picture of another size than the screen is refused like a file that cannot be read.
+    if (TextureCache::loadPngImageOfSize(path, background, kScreenWidth, kScreenHeight) != 0) {
         std::printf("Failed loading background image..\n");
         std::free(background);
         background = nullptr;

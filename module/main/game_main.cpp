@@ -6,6 +6,7 @@
 #include "gfx/vram_allocator.h"
 #include "platform/input_reader.h"
 #include "platform/sound.h"
+#include "plugin/module_folder.h"
 
 #include "pspctrl.h"
 #include "pspdisplay.h"
@@ -29,7 +30,8 @@ alignas(16) unsigned int setupList[32768 / sizeof(unsigned int)];
 // Fills the data directory: the current directory (the module's folder) followed by the data folder's name. A
 // folder too long to hold both is refused rather than cut, so no file is ever looked for in the wrong place.
 bool fillDataDirectory(char* dataDirectory) {
-    if (!getcwd(dataDirectory, kDataDirectorySize) ||
+    // The current directory is the host's when the start-up could not enter the module's folder.
+    if (moduleFolderLost() || !getcwd(dataDirectory, kDataDirectorySize) ||
         std::strlen(dataDirectory) + std::strlen(kDataFolder) >= static_cast<size_t>(kDataDirectorySize)) {
         std::printf("The module's folder does not fit the data directory buffer; running without data.\n");
         dataDirectory[0] = '\0';
