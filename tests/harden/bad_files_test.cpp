@@ -205,15 +205,17 @@ std::string sampleReason(Damage d) {
     }
 }
 
-// What the game says of a picture of the wrong size: both sizes.
-std::string wrongSizeLine(const std::string& path, const std::string& name) {
+// What the game says of a picture of the wrong size (one made for the damage): both sizes.
+std::string wrongSizeLine(const std::string& path, const std::string& name, Damage d) {
     const std::string size = name == "menufont_01.png"          ? "256x64"
                              : name == "kokmelo_background.png" ? "480x272"
                              : name.rfind("ball_", 0) == 0      ? "32x32"
                              : name.rfind("brick_", 0) == 0     ? "16x16"
                                                                 : "64x64"; // the intro's letters
-    return "Couldn't load " + path + " : the picture is " + std::to_string(kWrongWidth) + "x" +
-           std::to_string(kWrongHeight) + ", not " + size + "\n";
+    const std::string picture = d == Damage::farTooLarge
+                                    ? "4096x4096"
+                                    : std::to_string(kWrongWidth) + "x" + std::to_string(kWrongHeight);
+    return "Couldn't load " + path + " : the picture is " + picture + ", not " + size + "\n";
 }
 
 // The game's messages for the whole run, in the order the run meets the files.
@@ -223,15 +225,16 @@ std::string expectedOutput(const Case& c, const std::string& stage) {
         for (const std::string& t : *textures) {
             const std::string relative = kData + "/Textures/" + t;
             if (!damaged(c, relative)) continue;
-            if (c.damage == Damage::wrongSize) out += wrongSizeLine(stage + "/" + relative, t);
+            if (c.damage == Damage::wrongSize || c.damage == Damage::farTooLarge)
+                out += wrongSizeLine(stage + "/" + relative, t, c.damage);
             out += "Failed loading png file: " + stage + "/" + relative + "\n";
         }
     }
     if (damaged(c, kHighscore) && c.family == Family::folder) out += "Couldn't open or create highscore.dat!!!\n";
     if (c.family == Family::highscore && c.damage == Damage::cutInHalf) out += "Wrong filesize for highscore.dat!! (0)\n";
     const std::string background = kData + "/Textures/kokmelo_background.png";
-    if (damaged(c, background) && c.damage == Damage::wrongSize)
-        out += wrongSizeLine(stage + "/" + background, "kokmelo_background.png");
+    if (damaged(c, background) && (c.damage == Damage::wrongSize || c.damage == Damage::farTooLarge))
+        out += wrongSizeLine(stage + "/" + background, "kokmelo_background.png", c.damage);
     if (damaged(c, background)) out += "Failed loading background image..\n";
     auto samples = [&](const std::vector<std::string>& names) {
         for (const std::string& s : names)
