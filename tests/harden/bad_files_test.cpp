@@ -62,19 +62,19 @@ void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// A real picture of 4096 x 4096, written row by row so that it never lies whole in memory.
-void writeHugePng(const std::string& path) {
+// A real picture of one grey, written row by row so that even a huge one never lies whole in memory.
+void writePng(const std::string& path, int width, int height) {
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
     png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, 4096, 4096, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<png_byte> row(4096 * 4, 0x80);
-    for (int y = 0; y < 4096; ++y) png_write_row(png, row.data());
+    std::vector<png_byte> row(size_t(width) * 4, 0x80);
+    for (int y = 0; y < height; ++y) png_write_row(png, row.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
@@ -96,29 +96,14 @@ void writeHugeWav(const std::string& path) {
     for (uint32_t i = 0; i < dataBytes >> 20; ++i) out << block;
 }
 
-// A real picture of an odd size that fits no texture.
+// A picture of an odd size that fits no texture.
 const int kWrongWidth = 37, kWrongHeight = 23;
-void writeWrongSizePng(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, kWrongWidth, kWrongHeight, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(kWrongWidth * 4, 0xC0);
-    for (int y = 0; y < kWrongHeight; ++y) png_write_row(png, row.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-}
 
 // The picture takes a while to compress: it is made once and copied.
 void copyHugePng(const std::string& path) {
     static TempFolder folder;
     const std::string made = folder.path + "/huge.png";
-    if (!fs::exists(made)) writeHugePng(made);
+    if (!fs::exists(made)) writePng(made, 4096, 4096);
     fs::copy_file(made, path, fs::copy_options::overwrite_existing);
 }
 
@@ -137,7 +122,7 @@ void damage(const std::string& path, Damage how, Family family, unsigned seed) {
         else
             copyHugePng(path);
         break;
-    case Damage::wrongSize: writeWrongSizePng(path); break;
+    case Damage::wrongSize: writePng(path, kWrongWidth, kWrongHeight); break;
     }
 }
 
