@@ -7,6 +7,7 @@
 // through a link that leads nowhere, nor over anything but a regular file. A file that could not be read is kept
 // aside before the first save replaces it, so no table is lost to a passing read error.
 #include "frontend/highscore_internal.h"
+#include "frontend/highscore_keep.h"
 
 #include <cerrno>
 #include <climits>
@@ -22,8 +23,6 @@ namespace {
 constexpr char kFileName[] = "/highscore.dat";
 // A new file's permissions, less the umask.
 constexpr mode_t kNewFileMode = 0644;
-// A file's path with ".bad.999" after it.
-constexpr std::size_t kKeptPathBytes = PATH_MAX + 16;
 
 // Formed once at load and kept for saving; empty when there is no place to save to.
 char highscorePath[1024];
@@ -89,52 +88,6 @@ int createBeside(const Target& target, char* tempPath, std::size_t size) {
     return -1;
 }
 
-// Copies the file byte for byte to a new file of that name (for file systems without hard links).
-bool copyFile(const char* from, const char* to) {
-    const int in = open(from, O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    const int out = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    if (out < 0) {
-        const int reason = errno;
-        close(in);
-        errno = reason;
-        return false;
-    }
-    char buffer[4096];
-    ssize_t n = 0;
-    bool copied = true;
-    while (copied && (n = read(in, buffer, sizeof buffer)) > 0) copied = write(out, buffer, std::size_t(n)) == n;
-    copied = copied && n == 0 && fsync(out) == 0;
-    close(in);
-    copied = close(out) == 0 && copied;
-    if (!copied) unlink(to);
-    errno = copied ? 0 : EIO;
-    return copied;
-}
-
-// Keeps the file the load could not read under the first free name of "<file>.bad", "<file>.bad.1", ... beside it,
-// never over an older one. Writes the name kept (without its folder) to keptName, empty when there was nothing left
-// to keep; false when the file could not be kept.
-bool keepUnreadFile(const Target& target, char* keptName, std::size_t size) {
-    keptName[0] = '\0';
-    char keptPath[kKeptPathBytes];
-    for (int n = 0; n < 1000; ++n) {
-        if (n == 0) std::snprintf(keptPath, sizeof keptPath, "%s.bad", target.path);
-        else std::snprintf(keptPath, sizeof keptPath, "%s.bad.%d", target.path, n);
-        // A second name for the same bytes: nothing needs to be read, which is what failed.
-        bool kept = link(target.path, keptPath) == 0;
-        if (!kept && errno == ENOENT) return true; // the file is gone: nothing to keep
-        if (!kept && errno != EEXIST) kept = copyFile(target.path, keptPath);
-        if (kept) {
-            const char* slash = std::strrchr(keptPath, '/');
-            std::snprintf(keptName, size, "%s", slash ? slash + 1 : keptPath);
-            return true;
-        }
-        if (errno != EEXIST) return false;
-    }
-    return false;
-}
-
 // Makes the rename itself last: the folder's entry is what a crash would otherwise lose.
 bool syncFolder(const char* path) {
     char folder[PATH_MAX];
@@ -155,8 +108,8 @@ SaveResult saveTable(const unsigned char* table) {
     if (target.kind == Target::linkToNoFile) return SaveResult::noFileBehindLink;
     if (target.kind == Target::notAFile || !mayReplaceFile(target)) return SaveResult::cannotOpen;
     if (keepBeforeSaving) {
-        char keptName[kKeptPathBytes];
-        if (!keepUnreadFile(target, keptName, sizeof keptName)) return SaveResult::cannotKeepOld;
+        char keptName[PATH_MAX];
+        if (!keepUnreadFile(target.path, keptName, sizeof keptName)) return SaveResult::cannotKeepOld;
         if (keptName[0] != '\0') std::printf("highscore.dat could not be read; it is kept as %s\n", keptName);
         keepBeforeSaving = false;
     }

@@ -220,6 +220,7 @@ TEST_F(Highscore, ATableThatCouldNotBeReadIsKeptBeforeTheFirstSave) {
         const char* loadMessage;
         int keptBefore; // highscore.dat.bad, .bad.1, ... already there
         const char* keptAs;
+        bool hardLinks = true; // else the file is copied
     };
     const Case cases[] = {
         {"a short file", Bytes(100, 0x11), IoCall::fread, 0, "Wrong filesize for highscore.dat!! (0)\n", 0,
@@ -229,6 +230,8 @@ TEST_F(Highscore, ATableThatCouldNotBeReadIsKeptBeforeTheFirstSave) {
         {"the seek back fails", table, IoCall::fseek, 2, "Couldn't read highscore.dat!!\n", 1, "highscore.dat.bad.1"},
         {"the read fails", table, IoCall::fread, 1, "Wrong filesize for highscore.dat!! (0)\n", 2,
          "highscore.dat.bad.2"},
+        {"no hard links", table, IoCall::fread, 1, "Wrong filesize for highscore.dat!! (0)\n", 0,
+         "highscore.dat.bad", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,6 +248,7 @@ TEST_F(Highscore, ATableThatCouldNotBeReadIsKeptBeforeTheFirstSave) {
         EXPECT_EQ(load(), c.loadMessage);
         EXPECT_EQ(highscoreEntry(1, kClassic).score, 10000u) << "the defaults";
         EXPECT_EQ(readFile(path()), c.file) << "left alone until a save";
+        if (!c.hardLinks) failCall(IoCall::link, 1, EPERM);
         EXPECT_EQ(insert(newEntry(60000, "NEW", 1), kColor),
                   std::string("highscore.dat could not be read; it is kept as ") + c.keptAs + "\n");
         EXPECT_EQ(readFile(dir.file(c.keptAs)), c.file);
