@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -35,23 +34,8 @@ float boxDistance(float x, float y, float halfWidth, float halfHeight) {
   return roundedBoxDistance(x, y, 0, 0, halfWidth, halfHeight, 0.6f);
 }
 
-// Signed distance (pixels, negative inside) to a closed polygon around the origin.
-float polygonDistance(const std::vector<Point>& points, float x, float y) {
-  float nearest = 1e9f;
-  bool inside = false;
-  for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-    const Point& a = points[i];
-    const Point& b = points[j];
-    const float ex = b.x - a.x, ey = b.y - a.y;
-    const float t = std::clamp(((x - a.x) * ex + (y - a.y) * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
-    nearest = std::min(nearest, std::hypot(x - a.x - t * ex, y - a.y - t * ey));
-    if ((a.y > y) != (b.y > y) && x < ex * (y - a.y) / ey + a.x) inside = !inside;
-  }
-  return inside ? -nearest : nearest;
-}
-
-// The corners of a star (points > 0: that many points, alternating with the inner radius) or a regular polygon,
-// the first corner straight up.
+// The corners of a regular polygon with count corners or, given an inner radius, of a star with count points,
+// around the origin with the first corner straight up.
 std::vector<Point> corners(int count, float outer, float inner = 0) {
   std::vector<Point> points;
   const int steps = inner > 0 ? 2 * count : count;

@@ -29,12 +29,12 @@ GameRun runScript(const StagedFolder& stage, const GameScript& script, int frame
     return result;
 }
 
-// "highscore.dat": ten CLASSIC entries, then ten COLOR ones, each score, name and place, little-endian.
-std::string highscoreFile(const std::vector<std::pair<uint32_t, const char*>>& classic) {
+// "highscore.dat" with the same ten entries for CLASSIC and for COLOR: score, name and place, little-endian.
+std::string highscoreFile(const std::vector<std::pair<uint32_t, const char*>>& scores) {
     std::string bytes;
     for (int type = 0; type < 2; ++type)
         for (int32_t place = 1; place <= 10; ++place) {
-            const auto& [score, name] = classic[size_t(place - 1)];
+            const auto& [score, name] = scores[size_t(place - 1)];
             char entry[12] = {};
             std::memcpy(entry, &score, 4);
             std::memcpy(entry + 4, name, 3);
@@ -58,8 +58,8 @@ void expectMainMenu(const ScreenText& screen, const Picture& frame, int highligh
             << where;
 }
 
-// A CLASSIC game at level 1 whose first four pieces are dropped straight down; the fifth, pushed down by the
-// script's own buttons, tops the stack out.
+// A CLASSIC game at level 1 whose first four pieces are dropped straight down: the stack in the middle of the well
+// stands a few rows short of the top.
 GameScript classicToTheTop() {
     GameScript script;
     leaveIntro(script);
