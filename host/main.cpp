@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
         return usageError(error);
     }
     HostOptions options = *parsed;
+    if (options.version) {
+        std::printf("kokmelo %s\n", KOKMELO_VERSION);
+        return 0;
+    }
     // Without --module the game runs from the player's memory-stick folder, which links to these files.
     const bool inPlace = !options.modulePath.empty();
     const GameFiles files = findGameFiles(programFolder(argv[0]));
