@@ -233,7 +233,8 @@ TEST_F(InstalledGame, DesktopEntryStartsTheInstalledProgramWithOurIcon) {
 }
 
 // What a software centre and `man` read: the metadata and the manual page pass their checkers without a warning,
-// and the program, the metadata's newest release and the Debian package all carry the build's version.
+// and the program, the metadata's newest release, the manual page and the Debian package all carry the build's
+// version.
 TEST_F(InstalledGame, MetadataAndManualPageAreCleanAndEveryVersionIsTheBuilds) {
     const fs::path prefix = root_ / "prefix";
     install(prefix);
@@ -256,6 +257,7 @@ TEST_F(InstalledGame, MetadataAndManualPageAreCleanAndEveryVersionIsTheBuilds) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("kokmelo ") + KOKMELO_VERSION + "\n");
     EXPECT_EQ(between(readBytes(metainfo.string()), "<release version=\"", "\""), KOKMELO_VERSION);
+    EXPECT_EQ(between(readBytes(page.string()), "\"Kokmelo ", "\""), KOKMELO_VERSION);
     EXPECT_EQ(between(readBytes((sourceDir() / "debian" / "changelog").string()), "kokmelo (", ")"), KOKMELO_VERSION);
 }
 
