@@ -52,6 +52,10 @@ std::optional<HostOptions> parseOptions(int argc, char** argv, std::string& erro
             options.version = true;
         } else if (arg == "--frames") {
             if (!number(n)) return std::nullopt;
+            if (n == 0) {
+                error = "--frames takes 1 or more";
+                return std::nullopt;
+            }
             options.frames = n;
         } else if (arg == "--start-tick") {
             if (!number(n)) return std::nullopt;
