@@ -2,6 +2,8 @@
 # earlier run's scores show) and saves the frame on show after vertical blank FRAME as PICTURE. The game's output is
 # shown only when the run fails.
 file(REMOVE_RECURSE "${MEMSTICK}")
+get_filename_component(folder "${PICTURE}" DIRECTORY)
+file(MAKE_DIRECTORY "${folder}")
 execute_process(
   COMMAND "${PROGRAM}" --headless --memstick "${MEMSTICK}" --input "${SCRIPT}" --frames "${FRAME}"
           --screenshot "${FRAME}:${PICTURE}"
