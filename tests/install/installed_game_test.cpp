@@ -223,7 +223,8 @@ TEST_F(InstalledGame, DesktopEntryStartsTheInstalledProgramWithOurIcon) {
 
     const fs::path entry = prefix / "share" / "applications" / (std::string(kAppId) + ".desktop");
     const std::string text = readBytes(entry.string());
-    EXPECT_EQ(linesWith(text, "Exec=").at(0), "Exec=\"" + (prefix / KOKMELO_INSTALL_BINDIR / "kokmelo").string() + "\"");
+    const fs::path program = prefix / KOKMELO_INSTALL_BINDIR / "kokmelo";
+    EXPECT_EQ(linesWith(text, "Exec=").at(0), "Exec=\"" + program.string() + "\"");
     EXPECT_EQ(linesWith(text, "Icon=").at(0), "Icon=kokmelo");
 
     const KokmeloRun check = runProgram({"desktop-file-validate", entry.string()}, root_.string());
