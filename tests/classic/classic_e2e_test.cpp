@@ -351,6 +351,25 @@ TEST(ClassicEndToEnd, AScoreThatMissesTheListIsToldSorryAndCrossLeaves) {
     EXPECT_EQ(readBytes(stage.file("GAME_Kokmelo/highscore.dat")), defaultHighscores());
 }
 
+TEST(ClassicEndToEnd, OnlyCrossLeavesTheSorryScreen) {
+    StagedFolder stage;
+    ScreenText screen(stage);
+    GameScript script(kLevelOneStart);
+    for (int piece = 0; piece < 5; ++piece) script.piece(0, 0);
+    // The game ends near frame 307; a second and more later every other button is tapped, one after the other.
+    const char* const others[] = {"SELECT", "UP", "RIGHT", "DOWN", "LEFT", "L", "R", "TRIANGLE", "CIRCLE", "SQUARE"};
+    int frame = 380;
+    for (const char* buttons : others) script.tap(frame, buttons), frame += 6;
+    const int stillSorry = frame, cross = frame + 4;
+    script.tap(cross, "CROSS");
+
+    const GameRun game = runGame(stage, script, cross + 5, {stillSorry, cross + 3, cross + 4});
+    ASSERT_EQ(game.run.status, 0) << game.run.err;
+    EXPECT_TRUE(screen.showsOver(game.frames.at(stillSorry), "SORRY", 200, 82)) << "after every other button";
+    EXPECT_TRUE(screen.showsOver(game.frames.at(cross + 3), "SORRY", 200, 82)) << "the frame that reads Cross";
+    EXPECT_TRUE(screen.shows(game.frames.at(cross + 4), "START", 200, 72, 255)) << "back in the menu";
+}
+
 // A first drop locks in the frame after vertical blank 49 (level 1, the same clock as above).
 constexpr int kFirstLock = 49;
 
