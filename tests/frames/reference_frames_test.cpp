@@ -73,9 +73,13 @@ void writeDifference(const std::string& path, const Picture& reference, const Pi
     for (int y = 0; y < 272; ++y)
         for (int x = 0; x < 480; ++x)
             if (frame.at(x, y) != want.at(x, y) && differing++ == 0) firstX = x, firstY = y;
-    if (differing == 0) return ::testing::AssertionSuccess();
-
     const fs::path out = fs::current_path() / "differences";
+    if (differing == 0) {
+        // What an earlier run left of this frame no longer holds.
+        fs::remove(out / (name + ".png"));
+        fs::remove(out / (name + ".diff.png"));
+        return ::testing::AssertionSuccess();
+    }
     fs::create_directories(out);
     fs::copy_file(shot, out / (name + ".png"), fs::copy_options::overwrite_existing);
     writeDifference(out / (name + ".diff.png"), want, frame);
