@@ -123,6 +123,7 @@ protected:
 struct Match {
     double likeness = 0;
     int64_t start = -1;
+    double loudness = 0; // the capture's level against the samples' own, by least squares
 };
 Match matchSet(const std::vector<int16_t>& capture, int64_t soundFrom, const std::vector<std::vector<int16_t>>& samples,
                unsigned set) {
@@ -139,6 +140,12 @@ Match matchSet(const std::vector<int16_t>& capture, int64_t soundFrom, const std
         const double l = likeness(capture, start, mix);
         if (l > best.likeness) best = {l, start};
     }
+    double both = 0, own = 0;
+    for (size_t k = 0; k < sum.size() && 2 * (best.start + int64_t(k)) < int64_t(capture.size()); ++k) {
+        both += double(capture[2 * (best.start + k)]) * sum[k];
+        own += double(sum[k]) * sum[k];
+    }
+    best.loudness = own > 0 ? both / own : 0;
     return best;
 }
 
@@ -227,6 +234,9 @@ TEST_F(SoundsByEvent, EachSampleStartsInTheBlockAfterItsEventAndNothingElseSound
         EXPECT_GT(own.likeness, 0.95);
         EXPECT_GT(own.start, blank + VirtualConsole::kBlock) << "started before the frame's block";
         EXPECT_LE(own.start, blank + 2 * VirtualConsole::kBlock);
+        // Every sample plays at full volume, which the mixer of eight voices brings to about a quarter of the
+        // sample's own level (63/256); a sample played more softly stands out.
+        EXPECT_NEAR(own.loudness, 63.0 / 256, 0.005);
         quietFrom = own.start + longest(samples, e.heard);
     }
     EXPECT_EQ(firstSoundFrame(capture.samples, quietFrom), -1) << "a sound after the last event";
