@@ -135,7 +135,7 @@ Match matchSet(const std::vector<int16_t>& capture, int64_t soundFrom, const std
     }
     std::vector<int16_t> mix(sum.size());
     for (size_t k = 0; k < sum.size(); ++k) mix[k] = int16_t(sum[k] / kSampleCount);
-    Match best;
+    Match best{-1, soundFrom};
     for (int64_t start = soundFrom - 8; start <= soundFrom; ++start) {
         const double l = likeness(capture, start, mix);
         if (l > best.likeness) best = {l, start};
@@ -198,6 +198,8 @@ TEST_F(SoundsByEvent, EachSampleStartsInTheBlockAfterItsEventAndNothingElseSound
         ++gameFrame;
     }
     for (int i = 0; i < 120; ++i) frame(0); // the last sound plays out
+    frame(PSP_CTRL_START); // the game left, its samples freed
+    frame(PSP_CTRL_CIRCLE);
     EXPECT_EQ(testing::internal::GetCapturedStdout().find("Couldn't load"), std::string::npos);
     ASSERT_TRUE(console_.finish());
 
