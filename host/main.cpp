@@ -1,11 +1,15 @@
 // kokmelo: the media player's stand-in. Loads the game module from the player's memory-stick folder (or one named
 // with --module) and runs it in a window or headless.
 #include "audio/headless_audio.h"
+#include "error_dialog.h"
+#include "folder_lock.h"
 #include "headless_backend.h"
 #include "host_services.h"
 #include "input_script.h"
+#include "last_resort.h"
 #include "memstick.h"
 #include "options.h"
+#include "path_checks.h"
 #include "session.h"
 #include "window_frontend.h"
 
@@ -34,10 +38,6 @@ int folderError(const std::string& message) {
     return kUsageError;
 }
 
-// The module changes the process's current directory to its own folder, so every path of the host is made
-// absolute before the module starts.
-std::string absolute(const std::string& path) { return path.empty() ? path : fs::absolute(path).lexically_normal().string(); }
-
 bool readFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -50,6 +50,7 @@ bool readFile(const std::string& path, std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    installLastResortHandler();
     std::string error;
     auto parsed = parseOptions(argc, argv, error);
     if (!parsed) {
@@ -60,17 +61,32 @@ int main(int argc, char** argv) {
         return usageError(error);
     }
     HostOptions options = *parsed;
+    if (options.version) {
+        std::printf("kokmelo %s\n", KOKMELO_VERSION);
+        return 0;
+    }
+    if (auto problem = checkPathOptions(options)) return folderError(*problem);
     // Without --module the game runs from the player's memory-stick folder, which links to these files.
     const bool inPlace = !options.modulePath.empty();
     const GameFiles files = findGameFiles(programFolder(argv[0]));
-    options.modulePath = absolute(inPlace ? options.modulePath : files.module.string());
-    options.inputScript = absolute(options.inputScript);
-    options.audioCapture = absolute(options.audioCapture);
-    options.recordPath = absolute(options.recordPath);
-    for (ScreenshotRequest& shot : options.screenshots) shot.path = absolute(shot.path);
+    if (!inPlace && !fs::is_regular_file(files.module))
+        return usageError("no module file at " + files.module.string() +
+                          " (build the project, or name one with --module)");
 
-    if (!fs::is_regular_file(options.modulePath))
-        return usageError("no module file at " + options.modulePath + " (build the project, or name one with --module)");
+    if (!inPlace) {
+        std::optional<fs::path> folder = options.memstickFolder.empty()
+                                             ? defaultMemstickFolder(error)
+                                             : std::optional<fs::path>(options.memstickFolder);
+        if (folder) folder = gameFolderThatFits(options.memstickFolder.empty() ? "the game's folder" : "--memstick",
+                                                *folder, error);
+        std::optional<fs::path> module = folder ? prepareMemstick(*folder, files, error) : std::nullopt;
+        if (!module) return folderError(error);
+        options.modulePath = module->string();
+    }
+    if (lockGameFolder(fs::path(options.modulePath).parent_path(), error) != FolderLock::taken) {
+        if (!options.headless) showErrorDialog(error);
+        return folderError(error);
+    }
 
     InputScript script;
     if (!options.inputScript.empty()) {
@@ -80,19 +96,8 @@ int main(int argc, char** argv) {
         if (!parsedScript) return usageError(options.inputScript + ": " + error);
         script = *parsedScript;
     }
-    if (!options.audioCapture.empty() && !std::ofstream(options.audioCapture, std::ios::binary))
-        return usageError("cannot write the audio capture " + options.audioCapture);
     if (!options.startTick) options.startTick = script.startTick;
 
-    if (!inPlace) {
-        std::optional<fs::path> folder = options.memstickFolder.empty()
-                                             ? defaultMemstickFolder(error)
-                                             : std::optional<fs::path>(options.memstickFolder);
-        std::optional<fs::path> module = folder ? prepareMemstick(absolute(folder->string()), files, error)
-                                                : std::nullopt;
-        if (!module) return folderError(error);
-        options.modulePath = module->string();
-    }
     hostServices::setVersion(options.hostVersion);
 
     if (!options.headless) return runWindowFrontend(options, PadTimeline(script.changes));

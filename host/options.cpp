@@ -7,7 +7,7 @@ const char* const kUsage =
     "usage: kokmelo [--headless] [--frames N] [--input SCRIPT] [--start-tick T] [--screenshot F:PATH]...\n"
     "               [--audio-capture PATH] [--record PATH] [--host-version TEXT] [--module PATH] [--scale K]"
     " [--fullscreen]\n"
-    "               [--memstick DIR] [--stats]\n";
+    "               [--memstick DIR] [--stats] [--version]\n";
 
 namespace {
 
@@ -48,8 +48,14 @@ std::optional<HostOptions> parseOptions(int argc, char** argv, std::string& erro
             options.fullscreen = true;
         } else if (arg == "--stats") {
             options.stats = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--frames") {
             if (!number(n)) return std::nullopt;
+            if (n == 0) {
+                error = "--frames takes 1 or more";
+                return std::nullopt;
+            }
             options.frames = n;
         } else if (arg == "--start-tick") {
             if (!number(n)) return std::nullopt;

@@ -24,6 +24,7 @@ struct HostOptions {
     bool fullscreen = false;
     std::string memstickFolder; // where the game runs from when no --module is named (empty: the player's default)
     bool stats = false; // the game thread's work per frame, printed at the end
+    bool version = false; // print the version and exit
 };
 
 // Parses argv. On a usage error returns nothing and writes the reason to error.

@@ -109,7 +109,7 @@ void carryOut(MenuAction action) {
     case MenuAction::ShowCredits: resetFallingPieces(); break;
     case MenuAction::ShowHighscore: formatHighscoreLines(state.gameType); break;
     case MenuAction::ChooseGameType: setGameType(state.gameType); break;
-    case MenuAction::ChooseLevel: setStartLevel(state.levelIndex + 1); break;
+    case MenuAction::ChooseLevel: setStartLevel(chosenLevelIndex(state) + 1); break;
     }
 }
 
@@ -202,6 +202,25 @@ bool menuFrame(ButtonMask buttons, int& repeatInterval) {
     drawBufferOffset = reinterpret_cast<uintptr_t>(presentFrame());
     repeatInterval = state.repeatInterval;
     return state.exitRequested;
+}
+
+ShownScreen shownScreen() {
+    if (state.gameRunning) {
+        switch (playView()) {
+        case PlayView::Game: return ShownScreen::Game;
+        case PlayView::Pause: return ShownScreen::Pause;
+        case PlayView::GameOver: return ShownScreen::GameOver;
+        }
+    }
+    switch (state.screen) {
+    case MenuScreen::Main: return ShownScreen::Main;
+    case MenuScreen::GameType: return ShownScreen::GameType;
+    case MenuScreen::Level: return ShownScreen::Level;
+    case MenuScreen::Instructions: return ShownScreen::Instructions;
+    case MenuScreen::Credits: return ShownScreen::Credits;
+    case MenuScreen::Highscore: return ShownScreen::Highscore;
+    }
+    return ShownScreen::Main;
 }
 
 void unloadMenu() {

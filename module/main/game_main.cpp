@@ -95,11 +95,25 @@ int gameMain() {
     unloadIntro();
 
     loadMenu(dataDirectory);
+    // A press ends on the screen where it began. When the screen changes under a press (a game ends while Down is
+    // held, a held Cross resumes from the pause), its repeats and release would act on the new screen: a name
+    // stored unasked, the menu's cursor moved, a group removed. They are held back until every button is up, and
+    // the new screen acts on the next press. The Start press that ended the intro reaches the menu, which ignores
+    // Start.
+    ShownScreen shown = shownScreen();
+    bool pressCrossedScreen = false;
     while (!exitRequested) {
         ButtonMask buttons = 0;
         if (input->read(event) && (event.kind == ShortRelease || event.kind == Repeat)) buttons = event.buttons;
+        if (pressCrossedScreen) {
+            buttons = 0;
+            pressCrossedScreen = input->buttonsDown() != 0;
+        }
         exitRequested = menuFrame(buttons, repeatInterval);
         input->setRepeatDelay(repeatInterval);
+        const ShownScreen nowShown = shownScreen();
+        if (nowShown != shown && input->buttonsDown() != 0) pressCrossedScreen = true;
+        shown = nowShown;
     }
 
     unloadMenu();

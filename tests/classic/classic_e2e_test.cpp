@@ -312,10 +312,11 @@ TEST(ClassicEndToEnd, AScoreThatMissesTheListIsToldSorryAndCrossLeaves) {
     ScreenText screen(stage);
     GameScript script(kLevelOneStart);
     // Five pieces dropped straight down fill the middle to the top: 5 + 1 per row each, 60 in all.
+    // SORRY takes buttons a second after the game ends.
     for (int piece = 0; piece < 5; ++piece) script.piece(0, 0);
-    script.tap(330, "CROSS");
+    script.tap(380, "CROSS");
 
-    const GameRun game = runGame(stage, script, 335, {311, 333, 334});
+    const GameRun game = runGame(stage, script, 385, {311, 383, 384});
     ASSERT_EQ(game.run.status, 0) << game.run.err;
     const Picture& sorry = game.frames.at(311);
     expectPanel(screen, sorry, "00060", "01", "00000", "00:04", "the SORRY screen");
@@ -325,8 +326,8 @@ TEST(ClassicEndToEnd, AScoreThatMissesTheListIsToldSorryAndCrossLeaves) {
     } lines[] = {{"SORRY", 200, 82}, {"YOU NEED MORE", 136, 122}, {"PRACTICE TO", 152, 142},
                  {"REACH THE", 168, 162}, {"HIGHSCORE", 168, 182}};
     for (const auto& line : lines) EXPECT_TRUE(screen.showsOver(sorry, line.text, line.x, line.y)) << line.text;
-    EXPECT_TRUE(screen.showsOver(game.frames.at(333), "SORRY", 200, 82)) << "the frame that reads Cross";
-    EXPECT_TRUE(screen.shows(game.frames.at(334), "START", 200, 72, 255)) << "back in the menu";
+    EXPECT_TRUE(screen.showsOver(game.frames.at(383), "SORRY", 200, 82)) << "the frame that reads Cross";
+    EXPECT_TRUE(screen.shows(game.frames.at(384), "START", 200, 72, 255)) << "back in the menu";
     EXPECT_EQ(readBytes(stage.file("GAME_Kokmelo/highscore.dat")), defaultHighscores());
 }
 

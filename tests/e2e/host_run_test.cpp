@@ -139,9 +139,9 @@ TEST(HostRun, UsageErrorsNameTheProblem) {
         std::string says;
     } cases[] = {
         {{"--headless", "--input", stage.write("bad.txt", "0 -\n3 CROSS 1\n")}, "line 2: expected FRAME BUTTONS"},
-        {{"--headless", "--input", stage.file("none.txt")}, "cannot read the input script"},
+        {{"--headless", "--input", stage.file("none.txt")}, "none.txt: No such file or directory"},
         {{"--headless", "--frames"}, "--frames needs a value"},
-        {{"--headless", "--audio-capture", stage.file("no/such/folder.wav")}, "cannot write the audio capture"},
+        {{"--headless", "--audio-capture", stage.file("no/such/folder.wav")}, "/no/such does not exist"},
     };
     for (const Case& c : cases) {
         const KokmeloRun run = runKokmelo(stage, c.args);
@@ -151,7 +151,7 @@ TEST(HostRun, UsageErrorsNameTheProblem) {
     std::filesystem::remove(stage.modulePath());
     const KokmeloRun missing = runKokmelo(stage, {"--headless"});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("no module file at"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("Kokmelo.prx: No such file or directory"), std::string::npos) << missing.err;
 }
 
 } // namespace

@@ -36,7 +36,7 @@ TEST(Options, ReadsEveryOption) {
 TEST(Options, RefusesUsageErrors) {
     const std::vector<std::vector<const char*>> cases = {
         {"--memstick", "d", "--module", "m.prx"}, {"--memstick"},
-        {"--frames"}, {"--frames", "ten"}, {"--screenshot", "x.png"}, {"--screenshot", "0:x.png"},
+        {"--frames"}, {"--frames", "ten"}, {"--frames", "0"}, {"--screenshot", "x.png"}, {"--screenshot", "0:x.png"},
         {"--scale", "0"}, {"--bogus"}, {"--headless", "--record", "r.txt"},
     };
     for (const auto& args : cases) {

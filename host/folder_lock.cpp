@@ -1,0 +1,31 @@
+#include "folder_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+constexpr const char* kLockFile = ".kokmelo.lock";
+} // namespace
+
+FolderLock lockGameFolder(const std::filesystem::path& folder, std::string& error) {
+    const std::string path = (folder / kLockFile).string();
+    // The file stays when the game ends: removing it could part two copies that opened it at that moment.
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        error = "cannot lock " + folder.string() + " for the game (" + path + ": " + std::strerror(errno) + ")";
+        return FolderLock::failed;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return FolderLock::taken; // fd stays open until the process ends
+    const int reason = errno;
+    close(fd);
+    if (reason == EWOULDBLOCK) {
+        error = "Kokmelo is already running with " + folder.string();
+        return FolderLock::heldByAnother;
+    }
+    error = "cannot lock " + folder.string() + " for the game (" + path + ": " + std::strerror(reason) + ")";
+    return FolderLock::failed;
+}
