@@ -2,6 +2,7 @@
 // refusals, and saves that fail or are killed half way.
 #include "frontend/highscore.h"
 #include "frontend/highscore_internal.h"
+#include "fsync_trace.h"
 #include "gfx/temp_dir.h"
 #include "io_faults.h"
 
@@ -190,6 +191,31 @@ TEST_F(Highscore, InsertionShiftsTheListAndRewritesTheFileByteForByte) {
         EXPECT_STREQ(highscoreEntry(c.place, c.gameType).name, "NEW");
         EXPECT_TRUE(strayFiles().empty());
     }
+}
+
+// A save lasts through a power cut: the new table is on the disk before it takes the old one's name, and the
+// folder's entry of the rename is on the disk before the save is done.
+TEST_F(Highscore, ASaveSyncsTheNewFileBeforeTheRenameAndTheFolderAfterIt) {
+    load();
+    const Bytes before = readFile(path());
+    startFsyncTrace(path());
+    insert(newEntry(10001, "NEW", 1), kClassic);
+    const std::vector<FsyncCall> calls = fsyncTrace();
+    const Bytes after = readFile(path());
+    ASSERT_NE(after, before);
+    const std::string oldTable(before.begin(), before.end()), newTable(after.begin(), after.end());
+
+    // A file synced with the new table in it while highscore.dat still held the old one.
+    size_t newFile = calls.size();
+    for (size_t i = 0; i < calls.size() && newFile == calls.size(); ++i)
+        if (!calls[i].folder && calls[i].bytes == newTable && calls[i].watchedBytes == oldTable) newFile = i;
+    ASSERT_LT(newFile, calls.size()) << "the new file was not synced before the rename";
+    // Then the folder, once highscore.dat is the new table.
+    bool folderSynced = false;
+    for (size_t i = newFile + 1; i < calls.size(); ++i)
+        folderSynced = folderSynced || (calls[i].folder && calls[i].path == std::filesystem::canonical(dir.path()) &&
+                                        calls[i].watchedBytes == newTable);
+    EXPECT_TRUE(folderSynced) << "the folder was not synced after the rename";
 }
 
 TEST_F(Highscore, ALongerFileGivesItsFirstTableAndIsRewrittenWhole) {
