@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
     }
     HostOptions options = *parsed;
     if (options.controls) return printControls();
+    if (options.version) {
+        std::printf("kokmelo %s\n", KOKMELO_VERSION);
+        return 0;
+    }
     if (auto problem = checkPathOptions(options)) return folderError(*problem);
     // Without --module the game runs from the player's memory-stick folder, which links to these files.
     const bool inPlace = !options.modulePath.empty();

@@ -74,8 +74,8 @@ fs::path programFolder(const char* argv0) {
 GameFiles findGameFiles(const fs::path& programFolder) {
     const fs::path stage = programFolder / "stage";
     if (fs::exists(stage / "Kokmelo.prx")) return {stage / "Kokmelo.prx", stage};
-    const fs::path prefix = programFolder.parent_path();
-    return {prefix / "lib" / "kokmelo" / "Kokmelo.prx", prefix / "share" / "kokmelo"};
+    return {(programFolder / KOKMELO_LIBDIR_FROM_BINDIR / "Kokmelo.prx").lexically_normal(),
+            (programFolder / KOKMELO_DATADIR_FROM_BINDIR).lexically_normal()};
 }
 
 std::optional<fs::path> defaultMemstickFolder(std::string& error) {

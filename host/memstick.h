@@ -16,8 +16,10 @@ struct GameFiles {
 // The folder of the running program, with links resolved.
 std::filesystem::path programFolder(const char* argv0);
 
-// A built program finds both in stage/ beside it; an installed one (PREFIX/bin/kokmelo) finds the module in
-// PREFIX/lib/kokmelo/ and the data in PREFIX/share/kokmelo/. Only relative paths, so an installed tree can move.
+// A built program finds both in stage/ beside it; an installed one finds them where the install put them, relative
+// to its own folder: by default PREFIX/bin/kokmelo finds the module in PREFIX/lib/kokmelo/ and the data in
+// PREFIX/share/kokmelo/ (the Debian package: /usr/games, /usr/lib/<triplet>/kokmelo, /usr/share/games/kokmelo).
+// Only relative paths, so an installed tree can move.
 GameFiles findGameFiles(const std::filesystem::path& programFolder);
 
 // $XDG_DATA_HOME/kokmelo, or ~/.local/share/kokmelo when XDG_DATA_HOME is unset (or not an absolute path).

@@ -7,7 +7,7 @@ const char* const kUsage =
     "usage: kokmelo [--headless] [--frames N] [--input SCRIPT] [--start-tick T] [--screenshot F:PATH]...\n"
     "               [--audio-capture PATH] [--record PATH] [--host-version TEXT] [--module PATH] [--scale K]"
     " [--fullscreen]\n"
-    "               [--memstick DIR] [--stats] [--verbose]\n"
+    "               [--memstick DIR] [--stats] [--verbose] [--version]\n"
     "       kokmelo --controls\n";
 
 namespace {
@@ -53,6 +53,8 @@ std::optional<HostOptions> parseOptions(int argc, char** argv, std::string& erro
             options.controls = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--frames") {
             if (!number(n)) return std::nullopt;
             if (n == 0) {

@@ -26,6 +26,7 @@ struct HostOptions {
     bool stats = false; // the game thread's work per frame, printed at the end
     bool controls = false; // print the key bindings in force and end
     bool verbose = false;  // the window's log also on the terminal
+    bool version = false; // print the version and exit
 };
 
 // Parses argv. On a usage error returns nothing and writes the reason to error.

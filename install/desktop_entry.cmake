@@ -3,7 +3,7 @@
 # " ` $ and \, and every backslash of the value is doubled once more; a per cent sign is doubled.
 # A prefix given relative to the folder the install runs in is made absolute, as the files are placed.
 get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
-set(exec "${prefix}/bin/kokmelo")
+set(exec "${prefix}/${KOKMELO_INSTALL_BINDIR}/kokmelo")
 string(REPLACE "\\" "\\\\" exec "${exec}")
 foreach(special "\"" "`" "$")
   string(REPLACE "${special}" "\\${special}" exec "${exec}")

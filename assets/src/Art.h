@@ -8,8 +8,10 @@ class GlyphRenderer;
 Canvas paintMenuFont(GlyphRenderer& font);
 // 16 × 16, opaque, bevelled.
 Canvas paintBrick(const Colour& base);
-// 32 × 32, a glossy sphere with transparent corners.
-Canvas paintBall(const Colour& base);
+// The symbol embossed in a ball, one per ball colour, so that the balls are told apart by shape as well as colour.
+enum class BallSymbol { None, Ring, Triangle, Square, Diamond, Star, Cross };
+// 32 × 32, a glossy sphere with transparent corners, the symbol raised in its middle.
+Canvas paintBall(const Colour& base, BallSymbol symbol = BallSymbol::None);
 // 32 × 32, the ring drawn over every ball of the group under the cursor.
 Canvas paintBallFrame();
 // 32 × 32, the cursor, drawn at a quarter of its opacity over a ball.

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "Art.h"
+#include "ColourVision.h"
+#include "Palette.h"
 #include "SpriteSim.h"
 
 namespace {
@@ -139,6 +141,18 @@ Canvas nameEntryScreen(const Quantised& q, int page, int column, int row) {
   return screen;
 }
 
+// The six balls on the well's floor at 1× (as on the board) and 2×, as a player without green-sensitive cones sees
+// them: their symbols must tell them apart where their colours do not.
+Canvas ballsSeenWithDeuteranopia(const Quantised& q) {
+  constexpr int ballColours = 6, gap = 8;
+  Canvas panel(ballColours * 72 + gap, gap + 32 + gap + 64 + gap, palette::wellFloor);
+  for (int i = 0; i < ballColours; ++i) {
+    panel.draw(q.balls[i], gap + 72 * i + 16, gap, 1);
+    panel.draw(q.balls[i], gap + 72 * i, gap + 32 + gap, 2);
+  }
+  return simulateColourVision(panel, ColourVision::Deuteranopia);
+}
+
 }  // namespace
 
 Canvas paintContactSheet(const GeneratedArt& art) {
@@ -162,6 +176,8 @@ Canvas paintContactSheet(const GeneratedArt& art) {
   for (const Canvas& brick : q.bricks) sheet.draw(brick, x, fontRow, 2), x += 32 + 8;
   x = margin + 512 + margin;
   for (size_t i = 0; i < q.balls.size(); ++i) sheet.draw(q.balls[i], x + 72 * static_cast<int>(i), fontRow + 48, 2);
+  const Canvas deuteranopia = ballsSeenWithDeuteranopia(q);
+  sheet.draw(deuteranopia, sheetWidth - margin - deuteranopia.width(), fontRow);
 
   x = margin;
   for (const Canvas& letter : q.letters) sheet.draw(letter, x, spriteRow, 2), x += 128 + margin;

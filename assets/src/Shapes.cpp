@@ -53,6 +53,18 @@ bool insidePolygon(const std::vector<Point>& points, float x, float y) {
 
 }  // namespace
 
+float polygonDistance(const std::vector<Point>& points, float x, float y) {
+  float nearest = 1e9f;
+  for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+    const Point& a = points[i];
+    const Point& b = points[j];
+    const float ex = b.x - a.x, ey = b.y - a.y;
+    const float t = clamp01(((x - a.x) * ex + (y - a.y) * ey) / (ex * ex + ey * ey));
+    nearest = std::min(nearest, std::hypot(x - a.x - t * ex, y - a.y - t * ey));
+  }
+  return insidePolygon(points, x, y) ? -nearest : nearest;
+}
+
 void fillPolygon(Canvas& canvas, const std::vector<Point>& points, const Colour& colour, float dx, float dy) {
   float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
   for (const Point& p : points) {

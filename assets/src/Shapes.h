@@ -25,5 +25,7 @@ void fillShape(Canvas& canvas, const std::function<float(float, float)>& distanc
                const std::function<Colour(float, float)>& shade, PixelArea area = {0, 0, 1 << 20, 1 << 20});
 // The pixels within reach of a square of the given half size around (cx, cy).
 PixelArea areaAround(float cx, float cy, float halfSize);
+// Distance from (x, y) to a closed polygon's outline, negative inside (even-odd rule).
+float polygonDistance(const std::vector<Point>& points, float x, float y);
 // Fills a closed polygon (even-odd rule), 4 × 4 samples per pixel, offset by (dx, dy).
 void fillPolygon(Canvas& canvas, const std::vector<Point>& points, const Colour& colour, float dx = 0, float dy = 0);

@@ -53,11 +53,15 @@ int main(int argc, char** argv) try {
     writePng(textures + "brick_" + name + ".png", art.bricks.back());
   }
 
-  const std::pair<const char*, Colour> balls[] = {
-      {"blue", palette::ballBlue}, {"green", palette::ballGreen}, {"grey", palette::ballGrey},
-      {"pink", palette::ballPink}, {"red", palette::ballRed},     {"yellow", palette::ballYellow}};
-  for (const auto& [name, colour] : balls) {
-    art.balls.push_back(paintBall(colour));
+  const struct {
+    const char* name;
+    Colour colour;
+    BallSymbol symbol;
+  } balls[] = {{"blue", palette::ballBlue, BallSymbol::Ring},       {"green", palette::ballGreen, BallSymbol::Triangle},
+               {"grey", palette::ballGrey, BallSymbol::Square},     {"pink", palette::ballPink, BallSymbol::Diamond},
+               {"red", palette::ballRed, BallSymbol::Star},         {"yellow", palette::ballYellow, BallSymbol::Cross}};
+  for (const auto& [name, colour, symbol] : balls) {
+    art.balls.push_back(paintBall(colour, symbol));
     writePng(textures + "ball_" + name + ".png", art.balls.back());
   }
   art.balls.push_back(paintBallFrame());

@@ -5,7 +5,9 @@
 //
 //   bench_killtest [--trials N] [--games G] [--seed S]
 //
-// Needs KOKMELO_BUILD (the build folder with kokmelo and stage/); exits 1 when any trial found another file.
+// Needs KOKMELO_BUILD (the build folder with kokmelo and stage/). Ends with a verdict line; exits 1 when any trial
+// found another file, or when a game never saved by renaming a new file over the old one (a save in place, say):
+// that run is reported with the file events seen and what was left on disk.
 #include "game_process.h"
 #include "game_script.h"
 #include "run_kokmelo.h"
@@ -32,7 +34,10 @@ namespace {
 
 const std::string kData = "GAME_Kokmelo";
 const std::string kFile = "highscore.dat";
-
+// How long past the longest reference run a trial waits for its save before it is reported.
+constexpr auto kFewSeconds = std::chrono::seconds(5);
+// A reference run still going after this long has hung; it is killed and reported.
+constexpr auto kHungRun = std::chrono::seconds(60);
 
 struct Plan {
     std::string script;
@@ -73,6 +78,44 @@ std::vector<std::string> gameArgs(const StagedFolder& stage, int frames) {
     return {"--headless", "--input", stage.file("script.txt"), "--frames", std::to_string(frames)};
 }
 
+bool isNewFile(const FolderWatch::Event& e) {
+    return e.kind == FolderWatch::Event::created && e.name.rfind(kFile + ".", 0) == 0;
+}
+bool isRename(const FolderWatch::Event& e) { return e.kind == FolderWatch::Event::movedIn && e.name == kFile; }
+
+// The file events of a run, counted by kind and name: "created highscore.dat.x1Y2z3, written highscore.dat (2)".
+std::string describe(const std::vector<FolderWatch::Event>& events) {
+    static const char* const kKinds[] = {"created", "renamed into", "opened", "written"};
+    std::vector<std::pair<std::string, int>> counts;
+    for (const auto& e : events) {
+        const std::string what = std::string(kKinds[e.kind]) + " " + e.name;
+        auto at = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == what; });
+        if (at == counts.end()) counts.push_back({what, 1});
+        else ++at->second;
+    }
+    std::string text;
+    for (const auto& [what, n] : counts)
+        text += (text.empty() ? "" : ", ") + what + (n > 1 ? " (" + std::to_string(n) + ")" : "");
+    return text.empty() ? "none" : text;
+}
+
+// The data folder's files and their sizes.
+std::string onDisk(const StagedFolder& stage) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(stage.file(kData)))
+        if (entry.is_regular_file())
+            files.push_back(entry.path().filename().string() + " " + std::to_string(entry.file_size()) + " bytes");
+    std::sort(files.begin(), files.end());
+    std::string text;
+    for (const auto& f : files) text += (text.empty() ? "" : ", ") + f;
+    return text.empty() ? "no files" : text;
+}
+
+int verdict(int code, const std::string& text) {
+    std::printf("killtest: verdict: %s\n", text.c_str());
+    return code;
+}
+
 // Temporary files the save left beside the table.
 int leftovers(const StagedFolder& stage) {
     int n = 0;
@@ -109,17 +152,32 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         const pid_t child = startKokmelo(*stage, gameArgs(*stage, plan.savedBy[g]));
         Clock::time_point created;
-        for (int seen = 0; seen <= g;) {
-            for (const auto& e : watch.next(std::chrono::seconds(5))) {
-                if (e.kind == FolderWatch::Event::created && e.name.rfind(kFile + ".", 0) == 0) created = Clock::now();
-                if (e.kind == FolderWatch::Event::movedIn && e.name == kFile) {
+        std::vector<FolderWatch::Event> seenEvents;
+        int seen = 0;
+        // Until this run's save has been renamed into place, or the run is over and every event of it read.
+        for (bool ended = false; seen <= g;) {
+            const auto events = watch.next(microseconds(100000));
+            for (const auto& e : events) {
+                seenEvents.push_back(e);
+                if (isNewFile(e)) created = Clock::now();
+                if (isRename(e)) {
                     ++seen;
                     saves.push_back(double((Clock::now() - created) / microseconds(1)));
                 }
             }
-            if (Clock::now() - start > std::chrono::seconds(60)) break;
+            if (ended && events.empty()) break;
+            ended = kokmeloEnded(child);
+            if (!ended && Clock::now() - start > kHungRun) kill(child, SIGKILL);
         }
-        if (waitKokmelo(child) != 0) {
+        const int status = waitKokmelo(child);
+        if (seen <= g) {
+            std::printf("reference run %d: the game ended (status %d) without renaming a new file over %s; file "
+                        "events: %s; on disk: %s\n",
+                        g + 1, status, kFile.c_str(), describe(seenEvents).c_str(), onDisk(*stage).c_str());
+            return verdict(1, "FAIL: the save does not replace highscore.dat by renaming a new file over it, so no "
+                              "trial can be aimed at it");
+        }
+        if (status != 0) {
             std::fprintf(stderr, "reference run %d failed\n", g + 1);
             return 2;
         }
@@ -137,7 +195,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     std::mt19937 random(seed);
-    int failures = 0, aimedAtSaves = 0, killedMidSave = 0, finishedFirst = 0, withLeftovers = 0;
+    int failures = 0, aimedAtSaves = 0, killedMidSave = 0, finishedFirst = 0, withLeftovers = 0, unreached = 0;
     for (int t = 0; t < trials; ++t) {
         const auto stage = freshStage(plan);
         FolderWatch watch(stage->file(kData));
@@ -149,30 +207,42 @@ int main(int argc, char** argv) {
         const auto delay = microseconds(
             aimed ? int64_t(random() % uint64_t(2 * saveMicros + 1)) : int64_t(random() % uint64_t(runMicros + 1)));
         int created = 0, renamed = 0;
+        std::vector<FolderWatch::Event> seenEvents;
         const auto start = Clock::now();
+        const auto giveUp = start + microseconds(int64_t(runMicros)) + kFewSeconds;
         bool waiting = aimed;
         auto killAt = start + delay;
         while (Clock::now() < killAt || waiting) {
             const auto wait = waiting ? microseconds(100000)
                                       : std::chrono::duration_cast<microseconds>(killAt - Clock::now());
             for (const auto& e : watch.next(std::max(wait, microseconds(0)))) {
-                if (e.kind == FolderWatch::Event::created && e.name.rfind(kFile + ".", 0) == 0) {
+                seenEvents.push_back(e);
+                if (isNewFile(e)) {
                     if (waiting && created == targetSave) {
                         waiting = false;
                         killAt = Clock::now() + delay;
                     }
                     ++created;
                 }
-                if (e.kind == FolderWatch::Event::movedIn && e.name == kFile) ++renamed;
+                if (isRename(e)) ++renamed;
             }
-            if (Clock::now() - start > std::chrono::seconds(60)) break;
+            if (Clock::now() > giveUp || (waiting && kokmeloEnded(child))) break;
         }
         kill(child, SIGKILL);
         const int status = waitKokmelo(child);
         if (status != -SIGKILL) ++finishedFirst;
-        for (const auto& e : watch.next(microseconds(0)))
-            if (e.kind == FolderWatch::Event::movedIn && e.name == kFile) ++renamed;
+        for (const auto& e : watch.next(microseconds(0))) {
+            seenEvents.push_back(e);
+            if (isRename(e)) ++renamed;
+        }
         if (aimed) ++aimedAtSaves;
+        if (waiting) {
+            ++unreached;
+            std::printf("trial %d: save %d never began (waited %.1f s; a reference run takes %.0f ms); file events: "
+                        "%s; on disk: %s\n",
+                        t + 1, targetSave + 1, double((Clock::now() - start) / microseconds(1)) / 1e6,
+                        runMicros / 1000, describe(seenEvents).c_str(), onDisk(*stage).c_str());
+        }
         const bool midSave = created > renamed;
         if (midSave) ++killedMidSave;
         if (leftovers(*stage) > 0) ++withLeftovers;
@@ -188,7 +258,12 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("trials %d, failures %d; aimed at a save %d, killed during a save %d, finished before the kill %d, "
-                "left a temporary file %d\n",
-                trials, failures, aimedAtSaves, killedMidSave, finishedFirst, withLeftovers);
-    return failures == 0 ? 0 : 1;
+                "left a temporary file %d, save never reached %d\n",
+                trials, failures, aimedAtSaves, killedMidSave, finishedFirst, withLeftovers, unreached);
+    if (failures > 0)
+        return verdict(1, "FAIL: " + std::to_string(failures) + " of " + std::to_string(trials) +
+                              " trials left a highscore.dat that is neither the table before a save nor after it");
+    if (unreached > 0)
+        return verdict(1, "FAIL: " + std::to_string(unreached) + " trials never reached the save they aimed at");
+    return verdict(0, "PASS: every kill left the table before or after its save");
 }

@@ -71,10 +71,8 @@ void loadBackground() {
         std::printf("Memory allocation error for background image..(%s)\n", path);
         return;
     }
-    // A picture smaller than the screen leaves black after it rather than whatever the heap held.
-    std::memset(background, 0, kBackgroundBytes);
-    // The reader refuses a picture larger than the screen like a file it cannot read.
-    if (TextureCache::loadPngImage(path, background, kBackgroundBytes) != 0) {
+    // A picture of another size than the screen is refused like a file that cannot be read.
+    if (TextureCache::loadPngImageOfSize(path, background, kScreenWidth, kScreenHeight) != 0) {
         std::printf("Failed loading background image..\n");
         std::free(background);
         background = nullptr;
@@ -109,7 +107,7 @@ void carryOut(MenuAction action) {
     case MenuAction::ShowCredits: resetFallingPieces(); break;
     case MenuAction::ShowHighscore: formatHighscoreLines(state.gameType); break;
     case MenuAction::ChooseGameType: setGameType(state.gameType); break;
-    case MenuAction::ChooseLevel: setStartLevel(state.levelIndex + 1); break;
+    case MenuAction::ChooseLevel: setStartLevel(chosenLevelIndex(state) + 1); break;
     }
 }
 
@@ -202,6 +200,25 @@ bool menuFrame(ButtonMask buttons, int& repeatInterval) {
     drawBufferOffset = reinterpret_cast<uintptr_t>(presentFrame());
     repeatInterval = state.repeatInterval;
     return state.exitRequested;
+}
+
+ShownScreen shownScreen() {
+    if (state.gameRunning) {
+        switch (playView()) {
+        case PlayView::Game: return ShownScreen::Game;
+        case PlayView::Pause: return ShownScreen::Pause;
+        case PlayView::GameOver: return ShownScreen::GameOver;
+        }
+    }
+    switch (state.screen) {
+    case MenuScreen::Main: return ShownScreen::Main;
+    case MenuScreen::GameType: return ShownScreen::GameType;
+    case MenuScreen::Level: return ShownScreen::Level;
+    case MenuScreen::Instructions: return ShownScreen::Instructions;
+    case MenuScreen::Credits: return ShownScreen::Credits;
+    case MenuScreen::Highscore: return ShownScreen::Highscore;
+    }
+    return ShownScreen::Main;
 }
 
 void unloadMenu() {

@@ -47,7 +47,7 @@ MenuAction menuInputStep(MenuState& state, ButtonMask buttons) {
         }
         break;
     case MenuScreen::Level:
-        stepWithin(state.levelIndex, kLastLevelIndex, buttons);
+        stepWithin(state.levelIndex[state.gameType], kLastLevelIndex, buttons);
         if (cross) {
             state.screen = MenuScreen::Main;
             return MenuAction::ChooseLevel;
@@ -78,11 +78,13 @@ void leaveCredits(MenuState& state) {
     state.screen = MenuScreen::Main;
 }
 
+int chosenLevelIndex(const MenuState& state) { return state.levelIndex[state.gameType]; }
+
 int highlightedLine(const MenuState& state) {
     switch (state.screen) {
     case MenuScreen::Main: return state.cursor;
     case MenuScreen::GameType: return state.gameType;
-    case MenuScreen::Level: return state.levelIndex;
+    case MenuScreen::Level: return chosenLevelIndex(state);
     default: return 0; // the best entry of the highscore list
     }
 }

@@ -19,7 +19,7 @@ struct MenuState {
     MenuScreen screen = MenuScreen::Main;
     int cursor = ItemStart;
     int gameType = 0;
-    int levelIndex = 0;
+    int levelIndex[kLastGameType + 1] = {}; // each game type keeps its own start level
     int scroll = 0;
     bool versionShown = false;
     bool gameRunning = false;
@@ -37,7 +37,7 @@ enum class MenuAction {
     ShowCredits, // reset the falling pieces for the credits
     ShowHighscore, // format the highscore list of the chosen game type
     ChooseGameType, // hand state.gameType to the play screens
-    ChooseLevel, // hand state.levelIndex + 1 to the play screens
+    ChooseLevel, // hand chosenLevelIndex + 1 to the play screens
 };
 
 // One frame of menu input on the current screen. Only a mask of exactly one button counts.
@@ -46,5 +46,7 @@ MenuAction menuInputStep(MenuState& state, ButtonMask buttons);
 void endGame(MenuState& state);
 // The credits' frame reported that the player left them.
 void leaveCredits(MenuState& state);
+// The level index of the game type chosen at that moment: what LEVEL shows and starts.
+int chosenLevelIndex(const MenuState& state);
 // The line of the screen's list drawn at full strength.
 int highlightedLine(const MenuState& state);

@@ -90,7 +90,8 @@ bool gameOverFrame(ButtonMask buttons) {
     ClassicGame& game = classicGame();
     drawWell(fadeStep(game.fade));
     drawPanel();
-    return gameOverStep(kClassicGameType, static_cast<uint32_t>(game.score), game.place, buttons, game.nameEntry);
+    return gameOverStep(kClassicGameType, static_cast<uint32_t>(game.score), game.place, buttons, game.gameOverFrames,
+                        game.nameEntry);
 }
 
 // The preview is drawn before the moves, so in the frame in which a piece locks it still shows the piece that has
@@ -130,6 +131,8 @@ bool classicFrame(ButtonMask buttons) {
     if (finished) classicShutdown();
     return finished;
 }
+
+bool classicGameOver() { return classicGame().gameOver; }
 
 // Also arms the name entry again, so that a game left in the middle of a name entry starts its next one afresh.
 void classicShutdown() {

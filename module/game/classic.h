@@ -10,3 +10,5 @@ bool classicFrame(ButtonMask buttons);
 // Frees the samples and closes the keyboard.
 void classicShutdown();
 void setClassicStartLevel(int32_t level);
+// The game has ended and its game-over screen shows.
+bool classicGameOver();

@@ -165,6 +165,7 @@ void setUpClassicGame() {
     game.gameOver = false;
     game.place = 0;
     game.fade = 255;
+    game.gameOverFrames = 0;
 }
 
 ClassicFrameEvents runClassicFrame(ButtonMask buttons) {

@@ -117,7 +117,8 @@ bool colorFrame(ButtonMask buttons) {
     bool finished = false;
     if (game.gameOver) {
         drawBoard(fadeStep(game.fade));
-        finished = gameOverStep(kColorGameType, game.score, game.place, buttons, game.nameEntry);
+        finished =
+            gameOverStep(kColorGameType, game.score, game.place, buttons, game.gameOverFrames, game.nameEntry);
     } else {
         runningFrame(buttons);
     }
@@ -138,3 +139,5 @@ void colorShutdown() {
 }
 
 void setColorStartLevel(int32_t level) { game.startLevel = level; }
+
+bool colorGameOver() { return game.gameOver; }

@@ -10,3 +10,5 @@ bool colorFrame(ButtonMask buttons);
 // Frees the samples and closes the keyboard.
 void colorShutdown();
 void setColorStartLevel(int32_t level);
+// The game has ended and its game-over screen shows.
+bool colorGameOver();

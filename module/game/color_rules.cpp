@@ -73,6 +73,7 @@ void newColorGame(ColorGame& g) {
     g.helpWait = 0;
     g.gameOver = false;
     g.fade = 255;
+    g.gameOverFrames = 0;
 }
 
 void markGroup(ColorGame& g, int b, int row) {

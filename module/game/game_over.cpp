@@ -24,6 +24,13 @@ template <typename Brightness> uint32_t fadeTowardsDark(Brightness& fade) {
 uint32_t fadeStep(uint8_t& fade) { return fadeTowardsDark(fade); }
 uint32_t fadeStep(int32_t& fade) { return fadeTowardsDark(fade); }
 
+// Counts up to one past the wait and stays there.
+bool gameOverWaitStep(int32_t& framesShown) {
+    if (framesShown > kGameOverWaitFrames) return false;
+    framesShown += 1;
+    return framesShown <= kGameOverWaitFrames;
+}
+
 bool startNameEntry(NameEntry& nameEntry, uint32_t score, int32_t place) {
     if (!nameEntry.armed) return false;
     nameEntry.entry.score = score;

@@ -2,6 +2,11 @@
 #pragma once
 #include "game/play_screen.h"
 
+// The game-over screen's first frames, which ignore the buttons.
+constexpr int32_t kGameOverWaitFrames = 60;
+// Counts one frame of the game-over screen; true while it still ignores the buttons.
+bool gameOverWaitStep(int32_t& framesShown);
+
 // Key codes of the on-screen keyboard that the name entry acts on.
 constexpr int kKeyLeft = 1;
 constexpr int kKeyRight = 2;

@@ -19,17 +19,22 @@ bool sorryScreen(ButtonMask buttons) {
     return (buttons & PSP_CTRL_CROSS) != 0;
 }
 
-// The name is typed on the analogue stick and the face buttons, read straight from the controller.
-int readNameKey() {
+// The name is typed on the analogue stick and the face buttons, read straight from the controller. While the
+// screen waits the keyboard still follows the stick, and a button held then types only once it has been let go.
+int readNameKey(bool waiting) {
     SceCtrlData sample{0, 0, 128, 128, {}};
     sceCtrlReadBufferPositive(&sample, 1);
-    return readKeyboardKey(sample);
+    if (!waiting) return readKeyboardKey(sample);
+    watchKeyboard(sample);
+    return 0;
 }
 } // namespace
 
-bool gameOverStep(int32_t gameType, uint32_t score, int32_t place, ButtonMask buttons, NameEntry& nameEntry) {
+bool gameOverStep(int32_t gameType, uint32_t score, int32_t place, ButtonMask buttons, int32_t& framesShown,
+                  NameEntry& nameEntry) {
     rememberNameEntry(gameType, nameEntry);
-    if (place == 0) return sorryScreen(buttons);
+    const bool waiting = gameOverWaitStep(framesShown);
+    if (place == 0) return sorryScreen(waiting ? 0 : buttons);
 
     drawGameText("WELL DONE", 168, 22);
     drawGameText("YOU MADE IT TO", 128, 42);
@@ -38,7 +43,7 @@ bool gameOverStep(int32_t gameType, uint32_t score, int32_t place, ButtonMask bu
         loadKeyboard();
         moveKeyboard(kKeyboardX, kKeyboardY);
     }
-    const int key = readNameKey();
+    const int key = readNameKey(waiting);
     // The name as it stood before this frame's key.
     drawGameText(nameEntry.entry.name, 216, 242);
     if (!typeNameKey(nameEntry, key, gameType)) {

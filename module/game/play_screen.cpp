@@ -48,6 +48,11 @@ void setStartLevel(int32_t level) {
         setClassicStartLevel(level);
 }
 
+PlayView playView() {
+    if (play.paused) return PlayView::Pause;
+    return (colorChosen() ? colorGameOver() : classicGameOver()) ? PlayView::GameOver : PlayView::Game;
+}
+
 void startGame(const char* dataDirectory) {
     u64 tick = 0;
     sceRtcGetCurrentTick(&tick);

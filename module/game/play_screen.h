@@ -16,6 +16,9 @@ bool playScreenFrame(ButtonMask buttons, TextureCache* cache);
 void setGameType(int32_t type);
 // Start level 1 to 9 of the game type chosen at that moment.
 void setStartLevel(int32_t level);
+// What the play screen shows while a game is in progress.
+enum class PlayView { Game, Pause, GameOver };
+PlayView playView();
 
 // The cell grid both games share: 22 columns x 20 rows, row 0 at the top.
 constexpr int kGridColumns = 22;
@@ -54,4 +57,8 @@ struct NameEntry {
 uint32_t fadeStep(uint8_t& fade);
 uint32_t fadeStep(int32_t& fade);
 // The game-over screen: SORRY, or WELL DONE and the name entry. True when the play screen is to be left.
-bool gameOverStep(int32_t gameType, uint32_t score, int32_t place, ButtonMask buttons, NameEntry& nameEntry);
+// framesShown counts the screen's frames (0 when the game ends); for the first second, while the well darkens, the
+// screen is drawn but ignores the buttons, so that a press meant for the game (a Down held, a turn mashed as the
+// stack tops out) never types, confirms or leaves.
+bool gameOverStep(int32_t gameType, uint32_t score, int32_t place, ButtonMask buttons, int32_t& framesShown,
+                  NameEntry& nameEntry);

@@ -115,3 +115,15 @@ int TextureCache::readPngSize(const char* path, uint32_t& width, uint32_t& heigh
     height = result == 0 ? h : 0;
     return result;
 }
+
+int TextureCache::loadPngImageOfSize(const char* path, void* pixels, uint32_t width, uint32_t height) {
+    uint32_t fileWidth = 0;
+    uint32_t fileHeight = 0;
+    if (readPngSize(path, fileWidth, fileHeight) != 0) return -1;
+    if (fileWidth != width || fileHeight != height) {
+        std::printf("Couldn't load %s : the picture is %ux%u, not %ux%u\n", path, unsigned(fileWidth),
+                    unsigned(fileHeight), unsigned(width), unsigned(height));
+        return -1;
+    }
+    return loadPngImage(path, pixels, size_t(width) * height * 4);
+}

@@ -50,7 +50,9 @@ void TextureCache::loadTextureList(const char* folder, const TextureDescriptor* 
         std::memset(staging, 0, stagingBytes);
 
         const bool isPng = row.fileType == kPngFile;
-        const int read = isPng ? loadPngImage(path, staging, stagingBytes) : loadRawImage(path, staging, stagingBytes);
+        // A picture of another size than its row is refused: a smaller one would leave most of the texture empty.
+        const int read = isPng ? loadPngImageOfSize(path, staging, uint32_t(row.width), uint32_t(row.height))
+                               : loadRawImage(path, staging, stagingBytes);
         if (read == -1) {
             std::printf(isPng ? "Failed loading png file: %s\n" : "Failed loading raw file: %s\n", path);
             std::free(staging);

@@ -58,6 +58,10 @@ public:
     // A PNG's width and height from its header, for sizing the buffer loadPngImage fills; 0, or -1 (sizes 0) when
     // the file cannot be opened or its header read.
     static int readPngSize(const char* path, uint32_t& width, uint32_t& height);
+    // loadPngImage for a picture that must be width x height (a buffer of width x height x 4 bytes): one of another
+    // size would be drawn garbled or not at all, so it is refused like a missing file, with "Couldn't load" and
+    // both sizes printed.
+    static int loadPngImageOfSize(const char* path, void* pixels, uint32_t width, uint32_t height);
 
 private:
     std::list<TextureEntry> entries;

@@ -6,6 +6,7 @@
 #include "gfx/vram_allocator.h"
 #include "platform/input_reader.h"
 #include "platform/sound.h"
+#include "plugin/module_folder.h"
 
 #include "pspctrl.h"
 #include "pspdisplay.h"
@@ -29,7 +30,8 @@ alignas(16) unsigned int setupList[32768 / sizeof(unsigned int)];
 // Fills the data directory: the current directory (the module's folder) followed by the data folder's name. A
 // folder too long to hold both is refused rather than cut, so no file is ever looked for in the wrong place.
 bool fillDataDirectory(char* dataDirectory) {
-    if (!getcwd(dataDirectory, kDataDirectorySize) ||
+    // The current directory is the host's when the start-up could not enter the module's folder.
+    if (moduleFolderLost() || !getcwd(dataDirectory, kDataDirectorySize) ||
         std::strlen(dataDirectory) + std::strlen(kDataFolder) >= static_cast<size_t>(kDataDirectorySize)) {
         std::printf("The module's folder does not fit the data directory buffer; running without data.\n");
         dataDirectory[0] = '\0';
@@ -95,11 +97,25 @@ int gameMain() {
     unloadIntro();
 
     loadMenu(dataDirectory);
+    // A press ends on the screen where it began. When the screen changes under a press (a game ends while Down is
+    // held, a held Cross resumes from the pause), its repeats and release would act on the new screen: a name
+    // stored unasked, the menu's cursor moved, a group removed. They are held back until every button is up, and
+    // the new screen acts on the next press. The Start press that ended the intro reaches the menu, which ignores
+    // Start.
+    ShownScreen shown = shownScreen();
+    bool pressCrossedScreen = false;
     while (!exitRequested) {
         ButtonMask buttons = 0;
         if (input->read(event) && (event.kind == ShortRelease || event.kind == Repeat)) buttons = event.buttons;
+        if (pressCrossedScreen) {
+            buttons = 0;
+            pressCrossedScreen = input->buttonsDown() != 0;
+        }
         exitRequested = menuFrame(buttons, repeatInterval);
         input->setRepeatDelay(repeatInterval);
+        const ShownScreen nowShown = shownScreen();
+        if (nowShown != shown && input->buttonsDown() != 0) pressCrossedScreen = true;
+        shown = nowShown;
     }
 
     unloadMenu();

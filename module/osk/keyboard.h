@@ -8,6 +8,9 @@ bool loadKeyboard();
 void moveKeyboard(int x, int y);
 // The input step for one controller sample: the key code, 0 for none.
 int readKeyboardKey(const SceCtrlData& sample);
+// Follows one sample without acting on its buttons: the stick chooses the cell and R the page, and a button held
+// now types nothing until it has been let go, as after readKeyboardKey.
+void watchKeyboard(const SceCtrlData& sample);
 void drawKeyboard();
 // Safe at any time.
 void closeKeyboard();

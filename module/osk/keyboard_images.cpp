@@ -3,6 +3,7 @@
 #include "osk/keyboard_state.h"
 
 #include "gfx/texture_cache.h"
+#include "plugin/module_folder.h"
 
 #include "psputils.h"
 
@@ -65,6 +66,8 @@ bool loadImage(const char* path, KeyboardImage& image) {
 bool loadKeyboard() {
     KeyboardState& keyboard = keyboardState();
     if (keyboard.loaded) return true;
+    // The images are found relative to the module's folder, never in whatever folder the host runs in.
+    if (moduleFolderLost()) return false;
     KeyboardImage images[kKeyboardImages]{};
     for (int i = 0; i < kKeyboardImages; ++i) {
         if (loadImage(kImagePaths[i], images[i])) continue;

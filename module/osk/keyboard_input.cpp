@@ -50,12 +50,16 @@ void moveKeyboard(int x, int y) {
     keyboard.y = y;
 }
 
-int readKeyboardKey(const SceCtrlData& sample) {
+void watchKeyboard(const SceCtrlData& sample) {
     keyboard.column = cellFromStick(sample.Lx);
     keyboard.row = cellFromStick(sample.Ly);
     keyboard.shift = (sample.Buttons & PSP_CTRL_RTRIGGER) ? 1 : 0;
+    keyboard.previousButtons = sample.Buttons & ~PSP_CTRL_RTRIGGER;
+}
+
+int readKeyboardKey(const SceCtrlData& sample) {
     // A key fires only once every button but R was let go: holding a button types once. R only chooses the page.
     const bool stillHeld = keyboard.previousButtons != 0;
-    keyboard.previousButtons = sample.Buttons & ~PSP_CTRL_RTRIGGER;
+    watchKeyboard(sample);
     return stillHeld ? 0 : keyFor(sample.Buttons);
 }

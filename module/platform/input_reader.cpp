@@ -22,6 +22,9 @@ InputReader::InputReader() : latch(), held(0), now(0), next(0), repeatCount(0), 
 
 void InputReader::setRepeatDelay(int milliseconds) { repeatInterval = u32(milliseconds) * 1000; }
 
+// The hold switch and the HOME key never count as buttons held down.
+ButtonMask InputReader::buttonsDown() const { return latch.uiPress & ~u32(PSP_CTRL_HOLD | PSP_CTRL_HOME); }
+
 void InputReader::startPress() {
     held = latch.uiPress;
     repeatCount = 0;
@@ -47,8 +50,7 @@ bool InputReader::read(InputEvent& event) {
         holdState = Idle;
         return true;
     }
-    // The hold switch and the HOME key never count as buttons held down.
-    if ((latch.uiPress & ~u32(PSP_CTRL_HOLD | PSP_CTRL_HOME)) == 0) return false;
+    if (buttonsDown() == 0) return false;
     if (holdState != Held) return false;
     sceRtcGetCurrentTick(&now);
     if (now < next) return false;

@@ -17,6 +17,8 @@ public:
     void setRepeatDelay(int milliseconds);
     // True when an event was produced and written to event; otherwise event is left as it was.
     bool read(InputEvent& event);
+    // The buttons down at the last read; the hold switch and HOME never count.
+    ButtonMask buttonsDown() const;
 
 private:
     void startPress();

@@ -1,8 +1,11 @@
 // What the game's drawing relies on inside the textures.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string_view>
 
+#include "ColourVision.h"
 #include "staged_assets.h"
 
 namespace {
@@ -44,6 +47,61 @@ TEST(Balls, CornersAreTransparentAndCentresOpaque) {
     }
     for (int y = 8; y < 24; ++y)
       for (int x = 8; x < 24; ++x) EXPECT_EQ(ball.alpha(x, y), 255) << x << "," << y;
+  }
+}
+
+// The relief of a ball's middle as a player with the given colour vision sees it: the brightness of each pixel less
+// the mean of the 5 × 5 pixels around it, which takes away the sphere's smooth shading and leaves the symbol's edges,
+// scaled to a standard deviation of 1 so that a darker or paler ball compares by shape alone. Also the relief's
+// strength before that scaling (brightness 0 to 1).
+struct Relief {
+  std::vector<float> shape;
+  float strength = 0;
+};
+
+Relief reliefSeenWith(const DecodedImage& ball, ColourVision vision) {
+  std::array<std::array<float, 32>, 32> brightness{};
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const uint32_t p = ball.pixels[y * 32 + x];
+      const Colour seen = simulateColourVision(
+          {(p & 0xFF) / 255.0f, (p >> 8 & 0xFF) / 255.0f, (p >> 16 & 0xFF) / 255.0f, 1.0f}, vision);
+      brightness[y][x] = 0.2126f * seen.r + 0.7152f * seen.g + 0.0722f * seen.b;
+    }
+  Relief relief;
+  for (int y = 8; y < 26; ++y)
+    for (int x = 8; x < 26; ++x) {
+      float around = 0;
+      for (int j = -2; j <= 2; ++j)
+        for (int i = -2; i <= 2; ++i) around += brightness[y + j][x + i];
+      relief.shape.push_back(brightness[y][x] - around / 25);
+    }
+  float mean = 0, square = 0;
+  for (float v : relief.shape) mean += v / relief.shape.size();
+  for (float v : relief.shape) square += (v - mean) * (v - mean) / relief.shape.size();
+  relief.strength = std::sqrt(square);
+  for (float& v : relief.shape) v = (v - mean) / relief.strength;
+  return relief;
+}
+
+// Balls of one colour look alike to a colour-blind player; the symbol raised in each tells them apart. Plain
+// spheres, or symbols too faint to see, differ by less than 0.11 here; ours by more than 0.55.
+TEST(Balls, SymbolsTellTheSixApartWithoutRedOrGreenCones) {
+  const char* colours[] = {"blue", "green", "grey", "pink", "red", "yellow"};
+  for (ColourVision vision : {ColourVision::Deuteranopia, ColourVision::Protanopia}) {
+    SCOPED_TRACE(vision == ColourVision::Deuteranopia ? "deuteranopia" : "protanopia");
+    std::vector<Relief> reliefs;
+    for (const char* colour : colours) {
+      reliefs.push_back(reliefSeenWith(decodeStaged(textures, std::string("ball_") + colour + ".png", 32, 32), vision));
+      EXPECT_GT(reliefs.back().strength, 0.025f) << colour << "'s symbol is too faint to see";
+    }
+    for (size_t a = 0; a < reliefs.size(); ++a)
+      for (size_t b = a + 1; b < reliefs.size(); ++b) {
+        float difference = 0;
+        for (size_t i = 0; i < reliefs[a].shape.size(); ++i)
+          difference += std::fabs(reliefs[a].shape[i] - reliefs[b].shape[i]) / reliefs[a].shape.size();
+        EXPECT_GT(difference, 0.4f) << colours[a] << " and " << colours[b] << " look alike";
+      }
   }
 }
 

@@ -2,6 +2,7 @@
 // and the highscore file.
 #include "run_kokmelo.h"
 #include "menu/screen_text.h"
+#include "sound/wav_file.h"
 
 #include <gtest/gtest.h>
 
@@ -73,19 +74,8 @@ struct GameRun {
 };
 
 std::vector<int16_t> readWavSamples(const std::string& path) {
-    const std::string bytes = readBytes(path);
-    std::vector<int16_t> samples;
-    for (size_t at = 12; at + 8 <= bytes.size();) {
-        uint32_t size = 0;
-        std::memcpy(&size, bytes.data() + at + 4, 4);
-        if (bytes.compare(at, 4, "data") == 0) {
-            samples.resize(std::min<size_t>(size, bytes.size() - at - 8) / 2);
-            if (!samples.empty()) std::memcpy(samples.data(), bytes.data() + at + 8, samples.size() * 2);
-            break;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return samples;
+    WavData wav;
+    return readWav(path, wav) ? wav.samples : std::vector<int16_t>{};
 }
 
 GameRun runGame(const StagedFolder& stage, const GameScript& script, int frames, const std::vector<int>& shots,
@@ -164,19 +154,8 @@ void expectPanel(const ScreenText& screen, const Picture& frame, const std::stri
 
 // The first stereo frame at or after from whose left or right sample is not silent; -1 if none before to.
 long firstSound(const std::vector<int16_t>& audio, long from, long to) {
-    for (long i = from; i < to && 2 * i + 1 < long(audio.size()); ++i)
-        if (audio[2 * i] != 0 || audio[2 * i + 1] != 0) return i;
-    return -1;
-}
-
-// How closely the capture's left channel from a stereo frame on follows a mono sample (1 for the same shape).
-double likeness(const std::vector<int16_t>& audio, long from, const std::vector<int16_t>& sample) {
-    double both = 0, captured = 0, original = 0;
-    for (size_t i = 0; i < sample.size() && 2 * (from + long(i)) < long(audio.size()); ++i) {
-        const double a = audio[2 * (from + i)], b = sample[i];
-        both += a * b, captured += a * a, original += b * b;
-    }
-    return captured > 0 && original > 0 ? both / std::sqrt(captured * original) : 0;
+    const int64_t frame = firstSoundFrame(audio, from);
+    return frame >= to ? -1 : long(frame);
 }
 
 // Audio frames from the start of the capture to the start of the game frame after vertical blank n.
@@ -333,10 +312,11 @@ TEST(ClassicEndToEnd, AScoreThatMissesTheListIsToldSorryAndCrossLeaves) {
     ScreenText screen(stage);
     GameScript script(kLevelOneStart);
     // Five pieces dropped straight down fill the middle to the top: 5 + 1 per row each, 60 in all.
+    // SORRY takes buttons a second after the game ends.
     for (int piece = 0; piece < 5; ++piece) script.piece(0, 0);
-    script.tap(330, "CROSS");
+    script.tap(380, "CROSS");
 
-    const GameRun game = runGame(stage, script, 335, {311, 333, 334});
+    const GameRun game = runGame(stage, script, 385, {311, 383, 384});
     ASSERT_EQ(game.run.status, 0) << game.run.err;
     const Picture& sorry = game.frames.at(311);
     expectPanel(screen, sorry, "00060", "01", "00000", "00:04", "the SORRY screen");
@@ -346,9 +326,28 @@ TEST(ClassicEndToEnd, AScoreThatMissesTheListIsToldSorryAndCrossLeaves) {
     } lines[] = {{"SORRY", 200, 82}, {"YOU NEED MORE", 136, 122}, {"PRACTICE TO", 152, 142},
                  {"REACH THE", 168, 162}, {"HIGHSCORE", 168, 182}};
     for (const auto& line : lines) EXPECT_TRUE(screen.showsOver(sorry, line.text, line.x, line.y)) << line.text;
-    EXPECT_TRUE(screen.showsOver(game.frames.at(333), "SORRY", 200, 82)) << "the frame that reads Cross";
-    EXPECT_TRUE(screen.shows(game.frames.at(334), "START", 200, 72, 255)) << "back in the menu";
+    EXPECT_TRUE(screen.showsOver(game.frames.at(383), "SORRY", 200, 82)) << "the frame that reads Cross";
+    EXPECT_TRUE(screen.shows(game.frames.at(384), "START", 200, 72, 255)) << "back in the menu";
     EXPECT_EQ(readBytes(stage.file("GAME_Kokmelo/highscore.dat")), defaultHighscores());
+}
+
+TEST(ClassicEndToEnd, OnlyCrossLeavesTheSorryScreen) {
+    StagedFolder stage;
+    ScreenText screen(stage);
+    GameScript script(kLevelOneStart);
+    for (int piece = 0; piece < 5; ++piece) script.piece(0, 0);
+    // The game ends near frame 307; a second and more later every other button is tapped, one after the other.
+    const char* const others[] = {"SELECT", "UP", "RIGHT", "DOWN", "LEFT", "L", "R", "TRIANGLE", "CIRCLE", "SQUARE"};
+    int frame = 380;
+    for (const char* buttons : others) script.tap(frame, buttons), frame += 6;
+    const int stillSorry = frame, cross = frame + 4;
+    script.tap(cross, "CROSS");
+
+    const GameRun game = runGame(stage, script, cross + 5, {stillSorry, cross + 3, cross + 4});
+    ASSERT_EQ(game.run.status, 0) << game.run.err;
+    EXPECT_TRUE(screen.showsOver(game.frames.at(stillSorry), "SORRY", 200, 82)) << "after every other button";
+    EXPECT_TRUE(screen.showsOver(game.frames.at(cross + 3), "SORRY", 200, 82)) << "the frame that reads Cross";
+    EXPECT_TRUE(screen.shows(game.frames.at(cross + 4), "START", 200, 72, 255)) << "back in the menu";
 }
 
 // A first drop locks in the frame after vertical blank 49 (level 1, the same clock as above).

@@ -79,20 +79,21 @@ const std::string kScript = R"(TICK 63902822400000000
 252 -
 280 CROSS
 282 -
-# the countdown runs out near frame 505; then K (Cross, left cell), O (Square, right cell), K, Down
-540 - 0 128
-545 CROSS 0 128
-547 - 0 128
-550 - 255 128
-552 SQUARE 255 128
-554 - 255 128
-558 - 0 128
-560 CROSS 0 128
-562 - 128 128
-566 DOWN
-568 -
+# the countdown runs out near frame 505, and the game-over screen takes buttons a second later; then K (Cross,
+# left cell), O (Square, right cell), K, Down
+580 - 0 128
+585 CROSS 0 128
+587 - 0 128
+590 - 255 128
+592 SQUARE 255 128
+594 - 255 128
+598 - 0 128
+600 CROSS 0 128
+602 - 128 128
+606 DOWN
+608 -
 )";
-constexpr int kFrames = 600;
+constexpr int kFrames = 640;
 
 // The board the clock's start gives: ball textures 8 blue, 9 green, 10 grey, 11 pink, 12 red, 13 yellow.
 const char* const kBoard[8] = {"PYGGgYB", "PBPYgBG", "BBBPPRg", "RBPPGPB",
@@ -110,7 +111,7 @@ const struct {
               {285, "00080", "00021"}, {540, "00080", "00021"}};
 constexpr int kBoardShot = 90;
 constexpr int kFirstGameOverFrame = 507;
-constexpr int kKeyboardShot = 549; // the stick on the left cell of the middle row
+constexpr int kKeyboardShot = 589; // the stick on the left cell of the middle row
 
 int channel(uint32_t p, int c) { return int((p >> (8 * c)) & 0xFF); }
 

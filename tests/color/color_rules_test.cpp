@@ -206,6 +206,29 @@ TEST_F(ColorRules, CrossRemovesAVerticalPairAndRefillsOnlyItsColumn) {
     EXPECT_STREQ(g.timerText, "019");
 }
 
+TEST_F(ColorRules, AGroupAlongTheTopRowIsRemovedRefilledAndScoredOnce) {
+    // Three balls in a row along the top edge, a pair far away to keep the game going.
+    setBoard(withCells(withCells(checkerboard(), {{1, 0}, {2, 0}, {3, 0}}), {{0, 7}, {1, 7}}, '3'));
+    const std::vector<int32_t> before = boardTypes();
+    placeCursor(g, 2, 0);
+    setGameSeed(9);
+
+    ASSERT_TRUE(frame(PSP_CTRL_CROSS).removed);
+    // Three bursts of two draws each, then the three new balls, left to right.
+    Generator gen{9};
+    for (int i = 0; i < 6; ++i) gen.next();
+    std::vector<int32_t> expected = before;
+    for (int b = 1; b <= 3; ++b) expected[b] = gen.ball();
+    EXPECT_EQ(boardTypes(), expected);
+    for (int b = 1; b <= 3; ++b) EXPECT_EQ(boardCell(b, 0).state, CellPlain) << b;
+    EXPECT_EQ(g.bricks, 3);
+    EXPECT_EQ(g.score, 60u);
+    // The rest goes by without another removal or another score.
+    for (int f = 0; f < kCrossRest; ++f) frame();
+    EXPECT_EQ(g.bricks, 3);
+    EXPECT_EQ(g.score, 60u);
+}
+
 TEST_F(ColorRules, CrossRemovesOnceWithin30Frames) {
     const Board board = withCells(withCells(checkerboard(), {{0, 7}, {1, 7}}), {{5, 6}, {6, 6}, {5, 7}, {6, 7}}, '3');
     setBoard(board);

@@ -175,6 +175,7 @@ TEST_F(TextureCacheTest, StoresTexturesThatAreNoWholeBlocksUnswizzled) {
 TEST_F(TextureCacheTest, ReportsRowsThatCannotBeLoadedAndGoesOn) {
     writeRgbaPng("good.png", 16, 16, 5);
     writeRgbaPng("wide.png", 32, 16, 6);
+    writeRgbaPng("tiny.png", 1, 1, 8);
     writeFileBytes(dir.file("long.raw"), std::vector<uint8_t>(16 * 16 * 4 + 1, 1));
     const std::string folder = dir.path();
     TextureCache cache;
@@ -187,17 +188,21 @@ TEST_F(TextureCacheTest, ReportsRowsThatCannotBeLoadedAndGoesOn) {
                                          row(4, GU_PSM_T16, 16, 16, true, 0, "good.png"),
                                          row(5, GU_PSM_T32, 16, 16, true, 0, "good.png"),
                                          row(6, GU_PSM_8888, 16, 16, true, 1, "good.png"),
+                                         row(7, GU_PSM_8888, 16, 16, true, 1, "tiny.png"), // smaller
                                      },
                                      folder);
     EXPECT_EQ(printed, "Failed loading png file: " + folder + "/missing.png\n"
                        "TC:Couldn't load file : " + folder + "/missing.raw\n"
                        "Failed loading raw file: " + folder + "/missing.raw\n"
+                       "Couldn't load " + folder + "/wide.png : the picture is 32x16, not 16x16\n"
                        "Failed loading png file: " + folder + "/wide.png\n"
                        "TC:Wrong filesize for " + folder + "/long.raw : 1025, 1024\n"
                        "Failed loading raw file: " + folder + "/long.raw\n"
                        "TC:Unsupported pixel format 6 : " + folder + "/good.png\n"
-                       "TC:Unsupported pixel format 7 : " + folder + "/good.png\n");
-    for (int id = 0; id < 6; ++id) EXPECT_FALSE(cache.bindTexture(id)) << id;
+                       "TC:Unsupported pixel format 7 : " + folder + "/good.png\n"
+                       "Couldn't load " + folder + "/tiny.png : the picture is 1x1, not 16x16\n"
+                       "Failed loading png file: " + folder + "/tiny.png\n");
+    for (int id : {0, 1, 2, 3, 4, 5, 7}) EXPECT_FALSE(cache.bindTexture(id)) << id;
     EXPECT_TRUE(cache.bindTexture(6));
 }
 

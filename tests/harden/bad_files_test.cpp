@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Damage { missing, empty, cutInHalf, randomBytes, farTooLarge };
+enum class Damage { missing, empty, cutInHalf, randomBytes, farTooLarge, wrongSize };
 enum class Family { introTexture, menuTexture, background, sample, keyboardImage, highscore, folder };
 
 struct Case {
@@ -62,19 +62,19 @@ void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// A real picture of 4096 x 4096, written row by row so that it never lies whole in memory.
-void writeHugePng(const std::string& path) {
+// A real picture of one grey, written row by row so that even a huge one never lies whole in memory.
+void writePng(const std::string& path, int width, int height) {
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
     png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, 4096, 4096, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<png_byte> row(4096 * 4, 0x80);
-    for (int y = 0; y < 4096; ++y) png_write_row(png, row.data());
+    std::vector<png_byte> row(size_t(width) * 4, 0x80);
+    for (int y = 0; y < height; ++y) png_write_row(png, row.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
@@ -96,11 +96,14 @@ void writeHugeWav(const std::string& path) {
     for (uint32_t i = 0; i < dataBytes >> 20; ++i) out << block;
 }
 
+// A picture of an odd size that fits no texture.
+const int kWrongWidth = 37, kWrongHeight = 23;
+
 // The picture takes a while to compress: it is made once and copied.
 void copyHugePng(const std::string& path) {
     static TempFolder folder;
     const std::string made = folder.path + "/huge.png";
-    if (!fs::exists(made)) writeHugePng(made);
+    if (!fs::exists(made)) writePng(made, 4096, 4096);
     fs::copy_file(made, path, fs::copy_options::overwrite_existing);
 }
 
@@ -119,6 +122,7 @@ void damage(const std::string& path, Damage how, Family family, unsigned seed) {
         else
             copyHugePng(path);
         break;
+    case Damage::wrongSize: writePng(path, kWrongWidth, kWrongHeight); break;
     }
 }
 
@@ -129,6 +133,7 @@ const char* damageName(Damage d) {
     case Damage::cutInHalf: return "cut_in_half";
     case Damage::randomBytes: return "random_bytes";
     case Damage::farTooLarge: return "far_too_large";
+    case Damage::wrongSize: return "wrong_size";
     }
     return "";
 }
@@ -155,6 +160,14 @@ std::vector<Case> allCases() {
         cases.push_back({"keyboard" + suffix, Family::keyboardImage, prefixed("graphics", kKeyboardImages), d});
         cases.push_back({"highscore" + suffix, Family::highscore, {kHighscore}, d});
     }
+    // Pictures of a size their texture or the screen does not have.
+    const std::string wrong = std::string("_") + damageName(Damage::wrongSize);
+    cases.push_back({"letters" + wrong, Family::introTexture, prefixed(kData + "/Textures", kIntroTextures),
+                     Damage::wrongSize});
+    cases.push_back({"font" + wrong, Family::menuTexture, prefixed(kData + "/Textures", fonts), Damage::wrongSize});
+    cases.push_back({"balls" + wrong, Family::menuTexture, prefixed(kData + "/Textures", balls), Damage::wrongSize});
+    cases.push_back({"background" + wrong, Family::background, {kData + "/Textures/kokmelo_background.png"},
+                     Damage::wrongSize});
     for (const std::string folder : {"Textures", "Samples", "graphics", "GAME_Kokmelo"}) {
         const std::string path = folder == std::string("graphics") || folder == kData ? folder : kData + "/" + folder;
         cases.push_back({std::string("folder_") + folder + "_missing", Family::folder, {path}, Damage::missing});
@@ -177,18 +190,37 @@ std::string sampleReason(Damage d) {
     }
 }
 
+// What the game says of a picture of the wrong size (one made for the damage): both sizes.
+std::string wrongSizeLine(const std::string& path, const std::string& name, Damage d) {
+    const std::string size = name == "menufont_01.png"          ? "256x64"
+                             : name == "kokmelo_background.png" ? "480x272"
+                             : name.rfind("ball_", 0) == 0      ? "32x32"
+                             : name.rfind("brick_", 0) == 0     ? "16x16"
+                                                                : "64x64"; // the intro's letters
+    const std::string picture = d == Damage::farTooLarge
+                                    ? "4096x4096"
+                                    : std::to_string(kWrongWidth) + "x" + std::to_string(kWrongHeight);
+    return "Couldn't load " + path + " : the picture is " + picture + ", not " + size + "\n";
+}
+
 // The game's messages for the whole run, in the order the run meets the files.
 std::string expectedOutput(const Case& c, const std::string& stage) {
     std::string out;
     for (const auto* textures : {&kIntroTextures, &kMenuTextures}) {
         for (const std::string& t : *textures) {
             const std::string relative = kData + "/Textures/" + t;
-            if (damaged(c, relative)) out += "Failed loading png file: " + stage + "/" + relative + "\n";
+            if (!damaged(c, relative)) continue;
+            if (c.damage == Damage::wrongSize || c.damage == Damage::farTooLarge)
+                out += wrongSizeLine(stage + "/" + relative, t, c.damage);
+            out += "Failed loading png file: " + stage + "/" + relative + "\n";
         }
     }
     if (damaged(c, kHighscore) && c.family == Family::folder) out += "Couldn't open or create highscore.dat!!!\n";
     if (c.family == Family::highscore && c.damage == Damage::cutInHalf) out += "Wrong filesize for highscore.dat!! (0)\n";
-    if (damaged(c, kData + "/Textures/kokmelo_background.png")) out += "Failed loading background image..\n";
+    const std::string background = kData + "/Textures/kokmelo_background.png";
+    if (damaged(c, background) && (c.damage == Damage::wrongSize || c.damage == Damage::farTooLarge))
+        out += wrongSizeLine(stage + "/" + background, "kokmelo_background.png", c.damage);
+    if (damaged(c, background)) out += "Failed loading background image..\n";
     auto samples = [&](const std::vector<std::string>& names) {
         for (const std::string& s : names)
             if (damaged(c, kData + "/Samples/" + s)) out += sampleReason(c.damage) + "Couldn't load " + s + "\n";

@@ -2,7 +2,9 @@
 // refusals, and saves that fail or are killed half way.
 #include "frontend/highscore.h"
 #include "frontend/highscore_internal.h"
+#include "fsync_trace.h"
 #include "gfx/temp_dir.h"
+#include "io_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,7 @@ protected:
     void SetUp() override {
         resetHighscoreTable();
         setHighscoreSaveHook(nullptr);
+        clearFaults();
     }
     std::string path() const { return dir.file("highscore.dat"); }
     std::string load() {
@@ -190,6 +193,31 @@ TEST_F(Highscore, InsertionShiftsTheListAndRewritesTheFileByteForByte) {
     }
 }
 
+// A save lasts through a power cut: the new table is on the disk before it takes the old one's name, and the
+// folder's entry of the rename is on the disk before the save is done.
+TEST_F(Highscore, ASaveSyncsTheNewFileBeforeTheRenameAndTheFolderAfterIt) {
+    load();
+    const Bytes before = readFile(path());
+    startFsyncTrace(path());
+    insert(newEntry(10001, "NEW", 1), kClassic);
+    const std::vector<FsyncCall> calls = fsyncTrace();
+    const Bytes after = readFile(path());
+    ASSERT_NE(after, before);
+    const std::string oldTable(before.begin(), before.end()), newTable(after.begin(), after.end());
+
+    // A file synced with the new table in it while highscore.dat still held the old one.
+    size_t newFile = calls.size();
+    for (size_t i = 0; i < calls.size() && newFile == calls.size(); ++i)
+        if (!calls[i].folder && calls[i].bytes == newTable && calls[i].watchedBytes == oldTable) newFile = i;
+    ASSERT_LT(newFile, calls.size()) << "the new file was not synced before the rename";
+    // Then the folder, once highscore.dat is the new table.
+    bool folderSynced = false;
+    for (size_t i = newFile + 1; i < calls.size(); ++i)
+        folderSynced = folderSynced || (calls[i].folder && calls[i].path == std::filesystem::canonical(dir.path()) &&
+                                        calls[i].watchedBytes == newTable);
+    EXPECT_TRUE(folderSynced) << "the folder was not synced after the rename";
+}
+
 TEST_F(Highscore, ALongerFileGivesItsFirstTableAndIsRewrittenWhole) {
     List classic = defaultList(kClassic);
     classic[0] = {77777, {'B', 'I', 'G', 0}, 1};
@@ -204,22 +232,60 @@ TEST_F(Highscore, ALongerFileGivesItsFirstTableAndIsRewrittenWhole) {
     EXPECT_EQ(readFile(path()), fileBytes(classic, defaultList(kColor)));
 }
 
-TEST_F(Highscore, AShorterFileKeepsTheDefaultsAndIsLeftAlone) {
-    const Bytes shortFile(100, 0x11);
-    writeFile(path(), shortFile);
-
-    EXPECT_EQ(load(), "Wrong filesize for highscore.dat!! (0)\n");
-    EXPECT_EQ(readFile(path()), shortFile);
-    for (int type : {kClassic, kColor}) {
-        for (int place = 1; place <= 10; ++place) {
-            EXPECT_EQ(highscoreEntry(place, type).score, defaultList(type)[place - 1].score);
-            EXPECT_STREQ(highscoreEntry(place, type).name, "PSP");
+// A file the load cannot read a table from (a short file, or a read that fails) leaves the defaults in memory, and
+// is kept under a name of its own before the first save replaces it: never over an older one, and only once.
+TEST_F(Highscore, ATableThatCouldNotBeReadIsKeptBeforeTheFirstSave) {
+    List classic = defaultList(kClassic);
+    classic[0] = {77777, {'O', 'L', 'D', 0}, 1};
+    const Bytes table = fileBytes(classic, defaultList(kColor));
+    struct Case {
+        const char* what;
+        Bytes file;
+        IoCall failing;
+        int nth; // 0: nothing fails
+        const char* loadMessage;
+        int keptBefore; // highscore.dat.bad, .bad.1, ... already there
+        const char* keptAs;
+        bool hardLinks = true; // else the file is copied
+    };
+    const Case cases[] = {
+        {"a short file", Bytes(100, 0x11), IoCall::fread, 0, "Wrong filesize for highscore.dat!! (0)\n", 0,
+         "highscore.dat.bad"},
+        {"the seek to the end fails", table, IoCall::fseek, 1, "Couldn't read highscore.dat!!\n", 0,
+         "highscore.dat.bad"},
+        {"the seek back fails", table, IoCall::fseek, 2, "Couldn't read highscore.dat!!\n", 1, "highscore.dat.bad.1"},
+        {"the read fails", table, IoCall::fread, 1, "Wrong filesize for highscore.dat!! (0)\n", 2,
+         "highscore.dat.bad.2"},
+        {"no hard links", table, IoCall::fread, 1, "Wrong filesize for highscore.dat!! (0)\n", 0,
+         "highscore.dat.bad", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetHighscoreTable();
+        for (const std::string& stray : strayFiles()) std::filesystem::remove(stray);
+        writeFile(path(), c.file);
+        std::vector<Bytes> older;
+        for (int n = 0; n < c.keptBefore; ++n) {
+            older.push_back(Bytes(10, uint8_t(n)));
+            writeFile(path() + (n == 0 ? ".bad" : ".bad." + std::to_string(n)), older.back());
         }
+        if (c.nth > 0) failCall(c.failing, c.nth, EIO);
+
+        EXPECT_EQ(load(), c.loadMessage);
+        EXPECT_EQ(highscoreEntry(1, kClassic).score, 10000u) << "the defaults";
+        EXPECT_EQ(readFile(path()), c.file) << "left alone until a save";
+        if (!c.hardLinks) failCall(IoCall::link, 1, EPERM);
+        EXPECT_EQ(insert(newEntry(60000, "NEW", 1), kColor),
+                  std::string("highscore.dat could not be read; it is kept as ") + c.keptAs + "\n");
+        EXPECT_EQ(readFile(dir.file(c.keptAs)), c.file);
+        const List color = withEntry(defaultList(kColor), {60000, {'N', 'E', 'W', 0}, 1});
+        EXPECT_EQ(readFile(path()), fileBytes(defaultList(kClassic), color));
+        for (int n = 0; n < c.keptBefore; ++n)
+            EXPECT_EQ(readFile(path() + (n == 0 ? ".bad" : ".bad." + std::to_string(n))), older[n]);
+
+        EXPECT_EQ(insert(newEntry(1500, "TWO", 10), kClassic), "") << "kept once";
+        EXPECT_EQ(strayFiles().size(), size_t(c.keptBefore + 1));
     }
-    // The next insertion rewrites it whole.
-    EXPECT_EQ(insert(newEntry(60000, "NEW", 1), kColor), "");
-    const List color = withEntry(defaultList(kColor), {60000, {'N', 'E', 'W', 0}, 1});
-    EXPECT_EQ(readFile(path()), fileBytes(defaultList(kClassic), color));
 }
 
 TEST_F(Highscore, DisplayLinesAreCutToTheirTwelveBytes) {
@@ -395,6 +461,92 @@ TEST_F(Highscore, ASaveKilledBeforeTheRenameLeavesTheOldTable) {
     const List afterNextRun = withEntry(defaultList(kClassic), {30000, {'T', 'W', 'O', 0}, 1});
     EXPECT_EQ(readFile(path()), fileBytes(afterNextRun, defaultList(kColor)));
     EXPECT_EQ(strayFiles(), stray);
+}
+
+// A failed sync of the new file is a failed save; a failed sync of the folder after the rename leaves the new table
+// in place, which may not survive a power cut.
+TEST_F(Highscore, ASyncThatFailsSaysWhatItMeans) {
+    const struct {
+        const char* what;
+        int nth;
+        const char* message;
+        bool saved;
+    } cases[] = {
+        {"the new file's sync", 1, "Couldn't write highscore.dat!!\n", false},
+        {"the folder's sync", 2,
+         "highscore.dat is saved, but its folder could not be synced: the save may not survive a power cut!\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetHighscoreTable();
+        std::filesystem::remove(path());
+        load();
+        failCall(IoCall::fsync, c.nth, EIO);
+        EXPECT_EQ(insert(newEntry(20000, "NEW", 1), kClassic), c.message);
+        const List classic = withEntry(defaultList(kClassic), {20000, {'N', 'E', 'W', 0}, 1});
+        EXPECT_EQ(readFile(path()), c.saved ? fileBytes(classic, defaultList(kColor)) : defaultBytes());
+        EXPECT_TRUE(strayFiles().empty());
+    }
+}
+
+// A player may keep the table elsewhere and leave a link in its place: the link stays, and the file it leads to is
+// replaced. A link that leads to no file is never followed to create one.
+TEST_F(Highscore, HighscoreDatAsALink) {
+    TempDir elsewhere;
+    const std::string kept = elsewhere.file("scores.bin");
+    List classic = defaultList(kClassic);
+    classic[0] = {77777, {'L', 'N', 'K', 0}, 1};
+    const Bytes linked = fileBytes(classic, defaultList(kColor));
+    const char* const noFile = "highscore.dat is a link that leads to no file!! The highscores will not be saved.\n";
+    const char* const noSave = "highscore.dat is a link that leads to no file!! The new entry stays in memory only.\n";
+    struct Case {
+        const char* what;
+        std::string target;
+        bool targetIsFile;
+    };
+    const Case cases[] = {
+        {"a regular file", kept, true},
+        {"nowhere", elsewhere.file("missing/scores.bin"), false},
+        {"a device", "/dev/null", false},
+        {"a folder", elsewhere.path(), false},
+        {"itself", path(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetHighscoreTable();
+        std::filesystem::remove(path());
+        writeFile(kept, linked);
+        std::filesystem::create_symlink(c.target, path());
+
+        EXPECT_EQ(load(), c.targetIsFile ? "" : noFile);
+        EXPECT_EQ(highscoreEntry(1, kClassic).score, c.targetIsFile ? 77777u : 10000u);
+        EXPECT_EQ(insert(newEntry(80000, "NEW", 1), kClassic), c.targetIsFile ? "" : noSave);
+
+        EXPECT_TRUE(std::filesystem::is_symlink(path()));
+        EXPECT_EQ(std::filesystem::read_symlink(path()), c.target);
+        EXPECT_TRUE(strayFiles().empty());
+        std::vector<std::string> beside;
+        for (const auto& f : std::filesystem::directory_iterator(elsewhere.path())) beside.push_back(f.path());
+        EXPECT_EQ(beside, std::vector<std::string>{kept}) << "nothing made beside the target";
+        const List saved = withEntry(classic, {80000, {'N', 'E', 'W', 0}, 1});
+        EXPECT_EQ(readFile(kept), c.targetIsFile ? fileBytes(saved, defaultList(kColor)) : linked);
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+TEST_F(Highscore, ANewFileIsReadableByAllAndWritableByItsOwnerLessTheUmask) {
+    for (const mode_t mask : {mode_t(0), mode_t(027)}) {
+        SCOPED_TRACE(mask);
+        resetHighscoreTable();
+        std::filesystem::remove(path());
+        const mode_t old = umask(mask);
+        load();
+        insert(newEntry(20000, "NEW", 1), kClassic);
+        umask(old);
+        struct stat status;
+        ASSERT_EQ(stat(path().c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0644 & ~mask);
+    }
 }
 
 } // namespace

@@ -17,12 +17,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The id software centres know the game by: the desktop entry and the metadata are named after it.
+constexpr const char* kAppId = "io.github.kokmelo.Kokmelo";
+
 // Leaves the intro, so that the menu (which reads and creates the highscore file) loads.
 constexpr const char* kPressStart = "5 START\n10 -\n";
 
 std::string buildDir() {
     const char* b = std::getenv("KOKMELO_BUILD");
     return b ? b : ".";
+}
+
+fs::path sourceDir() {
+    const char* s = std::getenv("KOKMELO_SOURCE");
+    return s ? s : "..";
+}
+
+// The text between the first `before` in text and the next `after`.
+std::string between(const std::string& text, const std::string& before, const std::string& after) {
+    const size_t start = text.find(before);
+    if (start == std::string::npos) return "";
+    const size_t end = text.find(after, start + before.size());
+    return end == std::string::npos ? "" : text.substr(start + before.size(), end - start - before.size());
 }
 
 void writeFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
@@ -76,9 +92,9 @@ protected:
 
     // Every link of the memory-stick folder leads into the installed tree at prefix.
     static void expectLinksInto(const fs::path& stick, const fs::path& prefix) {
-        const fs::path share = fs::canonical(prefix / "share" / "kokmelo");
+        const fs::path share = fs::canonical(prefix / KOKMELO_INSTALL_DATADIR);
         const std::pair<const char*, fs::path> links[] = {
-            {"Kokmelo.prx", fs::canonical(prefix / "lib" / "kokmelo" / "Kokmelo.prx")},
+            {"Kokmelo.prx", fs::canonical(prefix / KOKMELO_INSTALL_LIBDIR / "Kokmelo.prx")},
             {"GAME_Kokmelo/Textures", share / "GAME_Kokmelo" / "Textures"},
             {"GAME_Kokmelo/Samples", share / "GAME_Kokmelo" / "Samples"},
             {"graphics", share / "graphics"},
@@ -105,7 +121,7 @@ TEST_F(InstalledGame, MovedTreeRunsFromThePlayersFolderAndAReinstallKeepsTheScor
     const fs::path moved = root_ / "moved";
     fs::rename(root_ / "first", moved);
 
-    const KokmeloRun first = play(moved / "bin" / "kokmelo");
+    const KokmeloRun first = play(moved / KOKMELO_INSTALL_BINDIR / "kokmelo");
     ASSERT_EQ(first.status, 0) << first.err;
     const fs::path stick = dataHome_ / "kokmelo";
     expectLinksInto(stick, moved);
@@ -119,7 +135,7 @@ TEST_F(InstalledGame, MovedTreeRunsFromThePlayersFolderAndAReinstallKeepsTheScor
     install(root_ / "second");
     fs::remove_all(moved);
 
-    const KokmeloRun second = play(root_ / "second" / "bin" / "kokmelo");
+    const KokmeloRun second = play(root_ / "second" / KOKMELO_INSTALL_BINDIR / "kokmelo");
     ASSERT_EQ(second.status, 0) << second.err;
     expectLinksInto(stick, root_ / "second");
     EXPECT_EQ(readBytes(scores.string()), playersScores());
@@ -137,7 +153,7 @@ TEST_F(InstalledGame, LeavesThePlayersOwnFilesAndPointsItsLinksAtTheProgramThatR
     writeFile(root_ / "other.prx", "another copy's module");
     fs::create_symlink(root_ / "other.prx", stick / "Kokmelo.prx");
     // Started through a link, as from a folder on the player's PATH.
-    fs::create_symlink(prefix / "bin" / "kokmelo", root_ / "kokmelo");
+    fs::create_symlink(prefix / KOKMELO_INSTALL_BINDIR / "kokmelo", root_ / "kokmelo");
 
     const KokmeloRun run = play(root_ / "kokmelo", {"--memstick", stick.string()});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -147,13 +163,13 @@ TEST_F(InstalledGame, LeavesThePlayersOwnFilesAndPointsItsLinksAtTheProgramThatR
     EXPECT_EQ(readBytes((stick / "graphics" / "keys.png").string()), "the player's own keyboard");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(stick / "README.TXT")));
     EXPECT_EQ(readBytes((stick / "README.TXT").string()), "the player's notes");
-    EXPECT_EQ(fs::read_symlink(stick / "Kokmelo.prx"), fs::canonical(prefix / "lib" / "kokmelo" / "Kokmelo.prx"));
+    EXPECT_EQ(fs::read_symlink(stick / "Kokmelo.prx"), fs::canonical(prefix / KOKMELO_INSTALL_LIBDIR / "Kokmelo.prx"));
     EXPECT_EQ(fs::read_symlink(stick / "GAME_Kokmelo" / "Textures"),
-              fs::canonical(prefix / "share" / "kokmelo" / "GAME_Kokmelo" / "Textures"));
+              fs::canonical(prefix / KOKMELO_INSTALL_DATADIR / "GAME_Kokmelo" / "Textures"));
 }
 
 TEST_F(InstalledGame, AFolderThatCannotBeUsedStopsTheGameWithOneMessage) {
-    const fs::path program = root_ / "prefix" / "bin" / "kokmelo";
+    const fs::path program = root_ / "prefix" / KOKMELO_INSTALL_BINDIR / "kokmelo";
     install(root_ / "prefix");
     writeFile(root_ / "a-file", "");
     fs::create_directories(root_ / "stick-with-file");
@@ -205,15 +221,45 @@ TEST_F(InstalledGame, DesktopEntryStartsTheInstalledProgramWithOurIcon) {
     }
     EXPECT_GE(sizes, 3);
 
-    const fs::path entry = prefix / "share" / "applications" / "kokmelo.desktop";
+    const fs::path entry = prefix / "share" / "applications" / (std::string(kAppId) + ".desktop");
     const std::string text = readBytes(entry.string());
-    EXPECT_EQ(linesWith(text, "Exec=").at(0), "Exec=\"" + (prefix / "bin" / "kokmelo").string() + "\"");
+    const fs::path program = prefix / KOKMELO_INSTALL_BINDIR / "kokmelo";
+    EXPECT_EQ(linesWith(text, "Exec=").at(0), "Exec=\"" + program.string() + "\"");
     EXPECT_EQ(linesWith(text, "Icon=").at(0), "Icon=kokmelo");
 
     const KokmeloRun check = runProgram({"desktop-file-validate", entry.string()}, root_.string());
     if (check.status == 127) GTEST_SKIP() << "desktop-file-validate is not installed (Debian: desktop-file-utils)";
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     EXPECT_EQ(check.out + check.err, "");
+}
+
+// What a software centre and `man` read: the metadata and the manual page pass their checkers without a warning,
+// and the program, the metadata's newest release, the manual page and the Debian package all carry the build's
+// version.
+TEST_F(InstalledGame, MetadataAndManualPageAreCleanAndEveryVersionIsTheBuilds) {
+    const fs::path prefix = root_ / "prefix";
+    install(prefix);
+
+    const fs::path metainfo = prefix / "share" / "metainfo" / (std::string(kAppId) + ".metainfo.xml");
+    const KokmeloRun validate = runProgram({"appstreamcli", "validate", "--no-net", metainfo.string()}, root_.string());
+    if (validate.status == 127) GTEST_SKIP() << "appstreamcli is not installed (Debian: appstream)";
+    EXPECT_EQ(validate.status, 0) << validate.out << validate.err;
+    for (const char* severity : {"E: ", "W: "})
+        EXPECT_TRUE(linesWith(validate.out + validate.err, severity).empty()) << validate.out << validate.err;
+
+    const fs::path page = prefix / "share" / "man" / "man6" / "kokmelo.6";
+    const KokmeloRun render = runProgram({"groff", "-man", "-ww", "-z", page.string()}, root_.string());
+    if (render.status == 127) GTEST_SKIP() << "groff is not installed (Debian: groff-base)";
+    EXPECT_EQ(render.status, 0) << render.err;
+    EXPECT_EQ(render.out + render.err, "");
+
+    const KokmeloRun version = runProgram({(prefix / KOKMELO_INSTALL_BINDIR / "kokmelo").string(), "--version"},
+                                          root_.string());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("kokmelo ") + KOKMELO_VERSION + "\n");
+    EXPECT_EQ(between(readBytes(metainfo.string()), "<release version=\"", "\""), KOKMELO_VERSION);
+    EXPECT_EQ(between(readBytes(page.string()), "\"Kokmelo ", "\""), KOKMELO_VERSION);
+    EXPECT_EQ(between(readBytes((sourceDir() / "debian" / "changelog").string()), "kokmelo (", ")"), KOKMELO_VERSION);
 }
 
 } // namespace

@@ -158,6 +158,29 @@ TEST(MenuEndToEnd, SubmenusChooseAndTheHighscoreListFollowsTheGameType) {
     expectList(screen, menu.frames.at("held"), levels, 40, 5, "Up held for 40 frames");
 }
 
+TEST(MenuEndToEnd, LevelShowsAndStartsTheLevelOfTheGameTypeChosen) {
+    StagedFolder stage;
+    ScreenText screen(stage);
+    Script script;
+    script.tap("DOWN", 2).tap("CROSS").tap("DOWN", 4).tap("CROSS"); // CLASSIC at 5
+    script.tap("UP").tap("CROSS").tap("DOWN").tap("CROSS"); // COLOR
+    script.tap("DOWN").tap("CROSS").shot("color's level").tap("DOWN", 2).tap("CROSS"); // COLOR at 3
+    script.tap("UP").tap("CROSS").tap("UP").tap("CROSS"); // CLASSIC
+    script.tap("DOWN").tap("CROSS").shot("classic's level").tap("CROSS");
+    script.tap("UP", 2).tap("CROSS").shot("classic game", 1);
+    // Paused and left; then COLOR started.
+    script.tap("START").tap("CIRCLE").tap("DOWN").tap("CROSS").tap("DOWN").tap("CROSS");
+    script.tap("UP").tap("CROSS").shot("color game", 1);
+
+    const MenuRun menu = runScript(stage, script, {"--frames", std::to_string(script.frame() + 10)});
+    ASSERT_EQ(menu.run.status, 0) << menu.run.err;
+    const std::vector<std::string> levels = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    expectList(screen, menu.frames.at("color's level"), levels, 40, 0, "COLOR's level, CLASSIC's at 5");
+    expectList(screen, menu.frames.at("classic's level"), levels, 40, 4, "CLASSIC's level, COLOR's at 3");
+    EXPECT_TRUE(screen.shows(menu.frames.at("classic game"), "05", 398, 62, 255)) << "CLASSIC starts at 5";
+    EXPECT_TRUE(screen.shows(menu.frames.at("color game"), "03", 398, 62, 255)) << "COLOR starts at 3";
+}
+
 TEST(MenuEndToEnd, InstructionsScrollToTheirLastLineAndCrossLeavesThem) {
     StagedFolder stage;
     ScreenText screen(stage);

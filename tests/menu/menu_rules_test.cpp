@@ -66,11 +66,16 @@ TEST(MenuInput, SubmenusStopAtTheirEndsAndCrossReturnsToTheMainMenu) {
         {"Cross on COLOR", {.screen = GameType, .cursor = 1, .gameType = 1}, kCross, {.cursor = 1, .gameType = 1},
          MenuAction::ChooseGameType},
         {"Up on 1", {.screen = Level}, kUp, {.screen = Level}, MenuAction::None},
-        {"Down on 9", {.screen = Level, .levelIndex = 8}, kDown, {.screen = Level, .levelIndex = 8},
+        {"Down on 9", {.screen = Level, .levelIndex = {8}}, kDown, {.screen = Level, .levelIndex = {8}},
          MenuAction::None},
-        {"Down on 4", {.screen = Level, .levelIndex = 3}, kDown, {.screen = Level, .levelIndex = 4},
+        {"Down on 4", {.screen = Level, .levelIndex = {3}}, kDown, {.screen = Level, .levelIndex = {4}},
          MenuAction::None},
-        {"Cross on 9", {.screen = Level, .levelIndex = 8}, kCross, {.levelIndex = 8}, MenuAction::ChooseLevel},
+        {"Cross on 9", {.screen = Level, .levelIndex = {8}}, kCross, {.levelIndex = {8}}, MenuAction::ChooseLevel},
+        // Each game type keeps its own level: COLOR's moves, CLASSIC's stays.
+        {"Down on COLOR's 2", {.screen = Level, .gameType = 1, .levelIndex = {4, 1}}, kDown,
+         {.screen = Level, .gameType = 1, .levelIndex = {4, 2}}, MenuAction::None},
+        {"Up on COLOR's 1", {.screen = Level, .gameType = 1, .levelIndex = {4, 0}}, kUp,
+         {.screen = Level, .gameType = 1, .levelIndex = {4, 0}}, MenuAction::None},
         {"Down at 22", {.screen = Instructions, .scroll = 22}, kDown, {.screen = Instructions, .scroll = 22},
          MenuAction::None},
         {"Up at 0", {.screen = Instructions}, kUp, {.screen = Instructions}, MenuAction::None},
@@ -98,7 +103,8 @@ TEST(MenuInput, LeavingAGameOrTheCreditsComesBackToTheMainMenu) {
 }
 
 TEST(MenuInput, HighlightedLineFollowsTheScreen) {
-    const MenuState state{.cursor = 5, .gameType = 1, .levelIndex = 7};
+    // LEVEL shows the level of the game type chosen, COLOR's here.
+    const MenuState state{.cursor = 5, .gameType = 1, .levelIndex = {2, 7}};
     const struct {
         MenuScreen screen;
         int line;

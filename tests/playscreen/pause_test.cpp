@@ -2,6 +2,7 @@
 // a name entry without storing it.
 #include "frontend/highscore.h"
 #include "frontend/text.h"
+#include "game/game_over.h"
 #include "game/pause.h"
 #include "game/play_screen.h"
 #include "gfx/temp_dir.h"
@@ -87,15 +88,18 @@ protected:
         return initSound();
     }
     bool frame(ButtonMask buttons) { return playScreenFrame(buttons, &cache_); }
-    // Lets the controller be sampled with these buttons and this stick, then runs one game-over frame.
+    // Lets the controller be sampled with these buttons and this stick, then runs one game-over frame (the buttons
+    // also handed in, as by the main flow).
     bool gameOverFrame(NameEntry& entry, int place, uint32_t buttons, uint8_t x = 128, uint8_t y = 128) {
         console_->next = {buttons, x, y};
         console_->runFrames(1);
-        return gameOverStep(0, 5000, place, 0, entry);
+        return gameOverStep(0, 5000, place, buttons, gameOverFramesShown_, entry);
     }
 
     TempDir dir_;
     TextureCache cache_;
+    // Past the screen's first second, when it takes buttons, unless a test starts it afresh.
+    int32_t gameOverFramesShown_ = kGameOverWaitFrames;
     std::unique_ptr<TestConsole> console_;
     alignas(16) static inline uint32_t list_[64 * 1024];
 
@@ -170,6 +174,30 @@ TEST_F(PlayScreenTest, LeavingDuringANameEntryStoresNothingAndTheNextEntryStarts
     EXPECT_TRUE(gameOverFrame(entry, 2, PSP_CTRL_DOWN));
     EXPECT_STREQ(highscoreEntry(2, 0).name, "XAA");
     EXPECT_EQ(highscoreEntry(2, 0).score, 5000u);
+}
+
+TEST_F(PlayScreenTest, TheGameOverScreenIgnoresTheButtonsForItsFirstSecond) {
+    startConsole(true);
+    NameEntry entry;
+    // SORRY: Cross leaves only from the 61st frame on.
+    gameOverFramesShown_ = 0;
+    for (int frame = 1; frame <= kGameOverWaitFrames; ++frame)
+        ASSERT_FALSE(gameOverFrame(entry, 0, PSP_CTRL_CROSS)) << "frame " << frame;
+    EXPECT_TRUE(gameOverFrame(entry, 0, PSP_CTRL_CROSS));
+
+    // WELL DONE: a Down held through the first second confirms nothing when the wait ends, nor does a Square there
+    // type; let go and pressed again, Down stores the name.
+    gameOverFramesShown_ = 0;
+    const struct {
+        uint32_t buttons;
+        int frames;
+    } held[] = {{PSP_CTRL_DOWN, kGameOverWaitFrames + 5}, {PSP_CTRL_DOWN | PSP_CTRL_SQUARE, 3}, {0, 1}};
+    for (const auto& h : held)
+        for (int i = 0; i < h.frames; ++i) ASSERT_FALSE(gameOverFrame(entry, 4, h.buttons));
+    EXPECT_STREQ(entry.entry.name, "AAA");
+    EXPECT_TRUE(gameOverFrame(entry, 4, PSP_CTRL_DOWN));
+    EXPECT_STREQ(highscoreEntry(4, 0).name, "AAA");
+    EXPECT_EQ(highscoreEntry(4, 0).score, 5000u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "wav_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,4 +102,16 @@ int peakIn(const std::vector<int16_t>& stereo, int64_t from, int64_t to, int cha
     for (int64_t i = std::max<int64_t>(from, 0) * 2; i < to * 2; ++i)
         if (channel < 0 || i % 2 == channel) peak = std::max(peak, std::abs(int(stereo[i])));
     return peak;
+}
+
+double likeness(const std::vector<int16_t>& stereo, int64_t from, const std::vector<int16_t>& mono) {
+    double both = 0, captured = 0, original = 0;
+    for (size_t i = 0; i < mono.size(); ++i) {
+        const int64_t at = 2 * (from + static_cast<int64_t>(i));
+        if (at < 0) continue;
+        if (at >= static_cast<int64_t>(stereo.size())) break;
+        const double a = stereo[at], b = mono[i];
+        both += a * b, captured += a * a, original += b * b;
+    }
+    return captured > 0 && original > 0 ? both / std::sqrt(captured * original) : 0;
 }

@@ -23,3 +23,6 @@ std::vector<int16_t> squareWave(int frames, int16_t amplitude);
 int64_t firstSoundFrame(const std::vector<int16_t>& stereo, int64_t from = 0);
 // channel: 0 left, 1 right, -1 both.
 int peakIn(const std::vector<int16_t>& stereo, int64_t from, int64_t to, int channel = -1);
+// How closely the left channel from stereo frame from on follows a mono sound: 1 for the same shape at any loudness,
+// near 0 for an unrelated one (the normalised correlation over the sound's length).
+double likeness(const std::vector<int16_t>& stereo, int64_t from, const std::vector<int16_t>& mono);
