@@ -123,8 +123,9 @@ public:
         while (!sessionDone) {
             SDL_Event event;
             // Steps of a test look at the frame count every few milliseconds; a player's window sleeps until an
-            // event or a new frame comes.
-            if (SDL_WaitEventTimeout(&event, nextStep_ < steps_.size() ? 5 : 100)) {
+            // event or a new frame comes (everything that ends the loop sends one too: the second is only a
+            // safety net, and on an unchanged screen the window thread wakes about once a second).
+            if (SDL_WaitEventTimeout(&event, nextStep_ < steps_.size() ? 5 : 1000)) {
                 do handle(event);
                 while (SDL_PollEvent(&event));
                 backend_.setLivePad(held_.pad(w_.controller), SDL_GetTicks());

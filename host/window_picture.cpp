@@ -7,7 +7,37 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+template <bool kSwapRedBlue>
+uint32_t toSurface(uint32_t v) {
+    return kSwapRedBlue ? (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16) : v;
+}
+
+// One row at twice its width, the usual window's scale, four pixels at a time: the plain loop stays pixel by pixel
+// at the -O2 of a player's build, four times slower.
+template <bool kSwapRedBlue>
+void widenTwice(const uint32_t* in, uint32_t* row) {
+#ifdef __SSE2__
+    static_assert(device::kScreenWidth % 4 == 0, "a row is whole groups of four pixels");
+    const __m128i greenAlpha = _mm_set1_epi32(int(0xff00ff00u)), low = _mm_set1_epi32(0xff);
+    for (int x = 0; x < device::kScreenWidth; x += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        if (kSwapRedBlue)
+            v = _mm_or_si128(_mm_and_si128(v, greenAlpha),
+                             _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
+                                          _mm_slli_epi32(_mm_and_si128(v, low), 16)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2 * x), _mm_unpacklo_epi32(v, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2 * x + 4), _mm_unpackhi_epi32(v, v));
+    }
+#else
+    for (int x = 0; x < device::kScreenWidth; ++x) row[2 * x] = row[2 * x + 1] = toSurface<kSwapRedBlue>(in[x]);
+#endif
+}
 
 // Nearest-neighbour scaling by a whole number into a 4-byte surface, red and blue swapped on the way when the
 // surface is XRGB (as X11's are): each row is widened once and copied down. SDL's own conversion and stretch take
@@ -19,14 +49,11 @@ void scaleInto(const std::vector<uint32_t>& pixels, SDL_Surface* surface, const 
     for (int y = firstRow; y < endRow; ++y) {
         const uint32_t* in = &pixels[size_t(y) * device::kScreenWidth];
         auto* row = reinterpret_cast<uint32_t*>(out);
-        for (int x = 0; x < device::kScreenWidth; ++x) {
-            uint32_t v = in[x];
-            if (kSwapRedBlue) v = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
-            if (scale == 2) { // the usual window: a loop the compiler can widen
-                row[2 * x] = row[2 * x + 1] = v;
-            } else {
-                for (int k = 0; k < scale; ++k) row[x * scale + k] = v;
-            }
+        if (scale == 2) {
+            widenTwice<kSwapRedBlue>(in, row);
+        } else {
+            for (int x = 0; x < device::kScreenWidth; ++x)
+                for (int k = 0; k < scale; ++k) row[x * scale + k] = toSurface<kSwapRedBlue>(in[x]);
         }
         for (int k = 1; k < scale; ++k) std::memcpy(out + k * surface->pitch, out, size_t(target.w) * 4);
         out += scale * surface->pitch;

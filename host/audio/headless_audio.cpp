@@ -27,6 +27,7 @@ bool HeadlessAudio::producerExpectedLocked() const { return playing_ && !produce
 bool HeadlessAudio::hasRoom(int maxWaitMicros) {
     std::unique_lock<std::mutex> lock(mutex_);
     producerAbsent_ = false;
+    if (maxWaitMicros <= 0) return roomLocked(); // a wait of no time would still be a system call
     return changed_.wait_for(lock, std::chrono::microseconds(maxWaitMicros), [this] { return roomLocked(); });
 }
 

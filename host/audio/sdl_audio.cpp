@@ -60,6 +60,7 @@ void SdlAudio::pull(void* self, Uint8* stream, int length) {
 
 bool SdlAudio::hasRoom(int maxWaitMicros) {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (maxWaitMicros <= 0) return roomLocked(); // a wait of no time would still be a system call
     // Without a device there is never room, but the caller still waits its time, so that it never spins.
     return roomCame_.wait_for(lock, std::chrono::microseconds(maxWaitMicros), [this] { return roomLocked(); });
 }

@@ -16,6 +16,7 @@
 #include <mikmod.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 
@@ -91,10 +92,14 @@ void update() {
         VC_WriteBytes(reinterpret_cast<SBYTE*>(block.data()), kBlockBytes);
         blockMixed = true;
     }
-    if (b->audioSubmit(block.data(), kSubmitWaitMicros))
-        blockMixed = false;
-    else
+    if (!b->audioSubmit(block.data(), kSubmitWaitMicros)) {
         outputFull = true;
+        return;
+    }
+    blockMixed = false;
+    // Usually that block filled the output: the thread's next delay then waits for room at once, rather than coming
+    // round for one more update that would only find the output full (a wake-up less per block).
+    if (!b->audioHasRoom(0)) outputFull = true;
 }
 
 void voicePlay(UBYTE voice, SWORD handle, ULONG start, ULONG size, ULONG repStart, ULONG repEnd, UWORD flags) {
@@ -156,10 +161,15 @@ struct RegisterAtLoad {
 
 namespace device::internal {
 
-void waitForAudioRoom() {
-    if (!outputFull) return;
+uint64_t waitForAudioRoom() {
+    if (!outputFull) return 0;
     outputFull = false;
-    if (Backend* b = device::backend()) b->audioHasRoom(kRoomWaitMicros);
+    Backend* b = device::backend();
+    if (!b) return 0;
+    const auto start = std::chrono::steady_clock::now();
+    b->audioHasRoom(kRoomWaitMicros);
+    return uint64_t(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
 } // namespace device::internal

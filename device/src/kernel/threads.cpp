@@ -222,8 +222,10 @@ SceUID sceKernelGetThreadId(void) { return currentThread ? currentThread->id : 0
 
 int sceKernelDelayThread(SceUInt delay) {
     WaitScope waiting;
-    device::internal::waitForAudioRoom();
-    device::internal::sleepMicros(delay);
+    // Time spent waiting for the audio output counts towards the delay: the sound thread's short delay after each
+    // update is over by the time room has come, and needs no second sleep (nor the wake-up it costs).
+    const uint64_t waited = device::internal::waitForAudioRoom();
+    if (waited < delay) device::internal::sleepMicros(delay - waited);
     return 0;
 }
 
