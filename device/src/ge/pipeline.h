@@ -79,9 +79,13 @@ using ShadeStep = ShadedRange (*)(const Pipeline& p, int count, const SpanStart&
 using OutputStep = void (*)(const Pipeline& p, int y, int x0, ShadedRange range, const SpanStart& v,
                             const uint32_t* fragments, bool checkRange);
 
+// Both steps in one for a span of one colour (untextured, flat shading), when there is a way for it.
+using FlatStep = void (*)(const Pipeline& p, int y, int x0, int n, const SpanStart& v);
+
 struct SpanWriter {
     ShadeStep shade;
     OutputStep output;
+    FlatStep flat = nullptr;
     // Writes pixels x0 <= x < x1 of row y (already inside the clip rectangle).
     void operator()(const Pipeline& p, int y, int x0, int x1, const SpanStart& v) const;
 };

@@ -506,45 +506,54 @@ DepthSelect depthSelect(int func) {
     return {lanes(less), lanes(equal), lanes(greater)};
 }
 
+// Four pixels' depths, rounded as the one-pixel loop rounds them (0 below 0 and for what is not a number, 65535
+// from 65535 up), and which of them pass the depth test against the stored ones.
+struct DepthFour {
+    __m128i z, old; // old: the stored depths, four 16-bit values in the low half
+    int pass;
+};
+GE_INLINE DepthFour depthFour(const DepthSelect& select, __m128 zf, const uint16_t* depth) {
+    const __m128i inside = _mm_castps_si128(_mm_cmplt_ps(zf, _mm_set1_ps(65535.0f)));
+    __m128i z = _mm_or_si128(_mm_and_si128(inside, _mm_cvttps_epi32(_mm_add_ps(zf, _mm_set1_ps(0.5f)))),
+                             _mm_andnot_si128(inside, _mm_set1_epi32(65535)));
+    z = _mm_and_si128(z, _mm_castps_si128(_mm_cmpgt_ps(zf, _mm_setzero_ps())));
+    const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(depth));
+    const __m128i stored = _mm_unpacklo_epi16(old, _mm_setzero_si128());
+    const __m128i passes =
+        _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmplt_epi32(z, stored), select.less),
+                                  _mm_and_si128(_mm_cmpeq_epi32(z, stored), select.equal)),
+                     _mm_and_si128(_mm_cmpgt_epi32(z, stored), select.greater));
+    return {z, old, _mm_movemask_ps(_mm_castsi128_ps(passes))};
+}
+
+// Writes the depths of the lanes keep selects; the others keep theirs.
+GE_INLINE void writeDepthFour(uint16_t* depth, const DepthFour& d, __m128i keep) {
+    // To 16 bits through the signed pack: shifted down by 32768 there and back.
+    const __m128i shifted = _mm_sub_epi32(d.z, _mm_set1_epi32(32768));
+    const __m128i packed = _mm_xor_si128(_mm_packs_epi32(shifted, shifted), _mm_set1_epi16(short(0x8000)));
+    const __m128i keep16 = _mm_packs_epi32(keep, keep);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(depth),
+                     _mm_or_si128(_mm_and_si128(keep16, packed), _mm_andnot_si128(keep16, d.old)));
+}
+
 // With a depth buffer (and no depth range to check), four pixels go at a time too: the alpha test and the depth
-// test pick the lanes whose depth and colour are written. Depths are rounded as the one-pixel loop rounds them.
+// test pick the lanes whose depth and colour are written.
 template <int Blend>
 int outputDepthFour(const Pipeline& p, uint32_t* color, uint16_t* depth, int first, int n, const SpanStart& v,
                     const uint32_t* frag) {
     const LaneMasks& masks = laneMasks();
     const DepthSelect select = depthSelect(p.depthFunc);
-    const __m128i zeroInt = _mm_setzero_si128();
-    const __m128i maxDepth = _mm_set1_epi32(65535), bias = _mm_set1_epi32(32768), flip = _mm_set1_epi16(short(0x8000));
-    const __m128 z0 = _mm_set1_ps(v.z), dz = _mm_set1_ps(v.dz), half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps();
-    const __m128 top = _mm_set1_ps(65535.0f), four = _mm_set1_ps(4.0f);
+    const __m128 z0 = _mm_set1_ps(v.z), dz = _mm_set1_ps(v.dz), four = _mm_set1_ps(4.0f);
     __m128 index = _mm_set_ps(float(first + 3), float(first + 2), float(first + 1), float(first));
     int i = first;
     for (; i + 4 <= n; i += 4, index = _mm_add_ps(index, four)) {
         int pass = alphaLanes(p, frag + i);
         if (!pass) continue;
-        // 0 below 0 (and for what is not a number), 65535 from 65535 up, else rounded.
-        const __m128 zf = _mm_add_ps(z0, _mm_mul_ps(dz, index));
-        const __m128i inside = _mm_castps_si128(_mm_cmplt_ps(zf, top));
-        __m128i z = _mm_or_si128(_mm_and_si128(inside, _mm_cvttps_epi32(_mm_add_ps(zf, half))),
-                                 _mm_andnot_si128(inside, maxDepth));
-        z = _mm_and_si128(z, _mm_castps_si128(_mm_cmpgt_ps(zf, zero)));
-        const __m128i oldDepth = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(depth + i));
-        const __m128i stored = _mm_unpacklo_epi16(oldDepth, zeroInt);
-        const __m128i depthPass =
-            _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmplt_epi32(z, stored), select.less),
-                                      _mm_and_si128(_mm_cmpeq_epi32(z, stored), select.equal)),
-                         _mm_and_si128(_mm_cmpgt_epi32(z, stored), select.greater));
-        pass &= _mm_movemask_ps(_mm_castsi128_ps(depthPass));
+        const DepthFour d = depthFour(select, _mm_add_ps(z0, _mm_mul_ps(dz, index)), depth + i);
+        pass &= d.pass;
         if (!pass) continue;
         const __m128i keep = masks.byBits[pass];
-        if (p.depthWrite) {
-            // To 16 bits through the signed pack: shifted down by 32768 there and back.
-            const __m128i shifted = _mm_sub_epi32(z, bias);
-            const __m128i packed = _mm_xor_si128(_mm_packs_epi32(shifted, shifted), flip);
-            const __m128i keep16 = _mm_packs_epi32(keep, keep);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(depth + i),
-                             _mm_or_si128(_mm_and_si128(keep16, packed), _mm_andnot_si128(keep16, oldDepth)));
-        }
+        if (p.depthWrite) writeDepthFour(depth + i, d, keep);
         writeFour<Blend>(color + i, frag + i, keep);
     }
     return i;
@@ -588,6 +597,79 @@ void output(const Pipeline& p, int y, int x0, ShadedRange range, const SpanStart
     }
 }
 
+#ifdef __SSE2__
+// One colour for the whole span (untextured and flat): the alpha test is decided once and the blend's source terms
+// are worked out once, then four pixels go at a time. The last group may reach past the span's end while it stays
+// inside the clip rectangle: its extra lanes are masked off, so those pixels are read and written back unchanged.
+template <bool Depth, int Blend>
+void outputFlat(const Pipeline& p, int y, int x0, int n, const SpanStart& v) {
+    const uint32_t f = pack(clampByte(int(v.r + 0.5f)), clampByte(int(v.g + 0.5f)), clampByte(int(v.b + 0.5f)),
+                            clampByte(int(v.a + 0.5f)));
+    if (p.alphaTest && !p.alphaPasses[f >> 24]) return;
+    uint32_t* color = p.target.color + size_t(y) * p.target.colorStride + x0;
+    uint16_t* depth = Depth ? p.target.depth + size_t(y) * p.target.depthStride + x0 : nullptr;
+    const int reach = p.target.clip.x1 - x0; // pixels from the span's start that lie inside the clip rectangle
+    const LaneMasks& masks = laneMasks();
+    const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i source = _mm_andnot_si128(alphaMask, _mm_set1_epi32(int(f)));
+    // The standard blend as in standardBlend4: source * alpha + 128 is the same for every pixel.
+    const int alpha = int(f >> 24);
+    const __m128i sourceTerm = _mm_add_epi16(
+        _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(int(f)), zero), _mm_set1_epi16(short(alpha))),
+        _mm_set1_epi16(128));
+    const __m128i destinationFactor = _mm_set1_epi16(short(255 - alpha));
+    auto blendHalf = [&](__m128i d16) {
+        const __m128i x = _mm_add_epi16(sourceTerm, _mm_mullo_epi16(d16, destinationFactor));
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    const DepthSelect select = depthSelect(Depth ? p.depthFunc : GU_ALWAYS);
+    const __m128 z0 = _mm_set1_ps(v.z), dz = _mm_set1_ps(v.dz), four = _mm_set1_ps(4.0f);
+    __m128 index = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
+    int i = 0;
+    for (; i < n; i += 4, index = _mm_add_ps(index, four)) {
+        int pass = 15;
+        if (n - i < 4) {
+            if (i + 4 > reach) break;
+            pass = (1 << (n - i)) - 1;
+        }
+        if (Depth) {
+            const DepthFour d = depthFour(select, _mm_add_ps(z0, _mm_mul_ps(dz, index)), depth + i);
+            pass &= d.pass;
+            if (!pass) continue;
+            if (p.depthWrite) writeDepthFour(depth + i, d, masks.byBits[pass]);
+        }
+        __m128i* at = reinterpret_cast<__m128i*>(color + i);
+        const __m128i d = _mm_loadu_si128(at);
+        __m128i out = source;
+        if (Blend == StandardBlend)
+            out = _mm_andnot_si128(alphaMask, _mm_packus_epi16(blendHalf(_mm_unpacklo_epi8(d, zero)),
+                                                               blendHalf(_mm_unpackhi_epi8(d, zero))));
+        out = _mm_or_si128(out, _mm_and_si128(d, alphaMask));
+        const __m128i keep = masks.byBits[pass];
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, d)));
+    }
+    for (; i < n; ++i) { // the last pixels before the clip rectangle's right edge
+        if (Depth) {
+            const float zf = v.z + v.dz * float(i);
+            const int z = zf > 0.0f ? (zf < 65535.0f ? int(zf + 0.5f) : 65535) : 0;
+            if (!compare(p.depthFunc, z, depth[i])) continue;
+            if (p.depthWrite) depth[i] = uint16_t(z);
+        }
+        const uint32_t d = color[i];
+        color[i] = (d & 0xFF000000u) | (Blend == StandardBlend ? standardBlend(f, d) : f & 0x00FFFFFFu);
+    }
+}
+
+template <bool Depth>
+FlatStep pickFlat(int blend) {
+    switch (blend) {
+    case StandardBlend: return outputFlat<Depth, StandardBlend>;
+    case NoBlend: return outputFlat<Depth, NoBlend>;
+    default: return nullptr;
+    }
+}
+#endif
+
 template <int Tex, bool Smooth>
 ShadeStep pickShade(bool perspective) {
     return perspective ? shade<Tex, Smooth, true> : shade<Tex, Smooth, false>;
@@ -615,6 +697,10 @@ void SpanWriter::operator()(const Pipeline& p, int y, int x0, int x1, const Span
     alignas(16) uint32_t fragments[kChunk];
     auto run = [&](const SpanStart& at, int x, int n) {
         const bool checkRange = p.depthRange && !insideDepthRange(p, at.z, at.z + at.dz * float(n - 1));
+        if (flat && !checkRange) {
+            flat(p, y, x, n, at);
+            return;
+        }
         const ShadedRange range = shade(p, n, at, fragments);
         if (range.first < range.end) output(p, y, x, range, at, fragments, checkRange);
     };
@@ -646,6 +732,9 @@ SpanWriter chooseSpanWriter(const Pipeline& p, bool linear, bool smooth, bool pe
                           : GeneralBlend;
     const bool depth = p.depthTest && p.target.depth;
     w.output = depth ? pickOutput<true>(blend) : pickOutput<false>(blend);
+#ifdef __SSE2__
+    if (!p.textured && !smooth) w.flat = depth ? pickFlat<true>(blend) : pickFlat<false>(blend);
+#endif
     return w;
 }
 
