@@ -115,6 +115,30 @@ GE_INLINE uint32_t filterPairs(const uint64_t* top, const uint64_t* bottom, uint
 #endif
 }
 
+// Two bilinear texels at once, each as filterPairs makes it; stored to out[0] and out[1].
+GE_INLINE void filterTwo(const uint64_t* top0, const uint64_t* bottom0, uint32_t fx0, uint32_t fy0,
+                         const uint64_t* top1, const uint64_t* bottom1, uint32_t fx1, uint32_t fy1,
+                         const FilterWeights& weights, uint32_t* out) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    auto down = [&](const uint64_t* top, const uint64_t* bottom, uint32_t fy) {
+        const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+        const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(short(256 - fy))),
+                                            _mm_mullo_epi16(b, _mm_set1_epi16(short(fy)))),
+                              8);
+    };
+    const __m128i across0 = _mm_mullo_epi16(down(top0, bottom0, fy0), weights.byFraction[fx0]);
+    const __m128i across1 = _mm_mullo_epi16(down(top1, bottom1, fy1), weights.byFraction[fx1]);
+    const __m128i sum =
+        _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(across0, across1), _mm_unpackhi_epi64(across0, across1)), 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sum, sum));
+#else
+    out[0] = filterPairs(top0, bottom0, fx0, fy0, weights);
+    out[1] = filterPairs(top1, bottom1, fx1, fy1, weights);
+#endif
+}
+
 // Four equal texels filter to themselves.
 GE_INLINE bool uniformPairs(const uint64_t* top, const uint64_t* bottom) {
     return *top == *bottom && uint32_t(*top) == uint32_t(*top >> 32);
@@ -175,7 +199,15 @@ ShadedRange fetchLinearAffine(const Pipeline& p, int n, const SpanStart& v, uint
             s += ds * range.first;
             t += dt * range.first;
         }
-        for (int i = range.first; i < range.end; ++i, s += ds, t += dt) {
+        int i = range.first;
+        for (; i + 2 <= range.end; i += 2, s += 2 * ds, t += 2 * dt) {
+            const uint64_t* top0 = pairs + (t >> 16) * stride + (s >> 16);
+            const int32_t s1 = s + ds, t1 = t + dt;
+            const uint64_t* top1 = pairs + (t1 >> 16) * stride + (s1 >> 16);
+            filterTwo(top0, top0 + stride, uint32_t(s >> 8) & 255, uint32_t(t >> 8) & 255, top1, top1 + stride,
+                      uint32_t(s1 >> 8) & 255, uint32_t(t1 >> 8) & 255, weights, out + i);
+        }
+        for (; i < range.end; ++i, s += ds, t += dt) {
             const uint64_t* top = pairs + (t >> 16) * stride + (s >> 16);
             const uint64_t* bottom = top + stride;
             out[i] = uniformPairs(top, bottom)
