@@ -79,13 +79,23 @@ using ShadeStep = ShadedRange (*)(const Pipeline& p, int count, const SpanStart&
 using OutputStep = void (*)(const Pipeline& p, int y, int x0, ShadedRange range, const SpanStart& v,
                             const uint32_t* fragments, bool checkRange);
 
-// Both steps in one for a span of one colour (untextured, flat shading), when there is a way for it.
-using FlatStep = void (*)(const Pipeline& p, int y, int x0, int n, const SpanStart& v);
+struct SpanWriter;
+
+// One row of a primitive of one colour: pixels x0 <= x < x1 of row y (inside the clip rectangle), z the depth at
+// x0's centre.
+struct FlatRow {
+    int y, x0, x1;
+    float z;
+};
+// Both steps in one for many rows of one colour (untextured, flat shading); v holds the colour and the depth step.
+// Writes what the span writer would write for each row.
+using FlatRowsStep = void (*)(const Pipeline& p, const SpanWriter& w, const SpanStart& v, const FlatRow* rows,
+                              int count);
 
 struct SpanWriter {
     ShadeStep shade;
     OutputStep output;
-    FlatStep flat = nullptr;
+    FlatRowsStep flatRows = nullptr; // when the primitive is of one colour and there is this quicker way for it
     // Writes pixels x0 <= x < x1 of row y (already inside the clip rectangle).
     void operator()(const Pipeline& p, int y, int x0, int x1, const SpanStart& v) const;
 };

@@ -148,6 +148,10 @@ void rasterTriangle(const Pipeline& p, const TriangleSetup& setup, const ScreenV
             e.stepR = fall - e.stepQ * e.divisor;
         }
     }
+    // Rows of one colour are handed over in batches.
+    constexpr int kRowBatch = 64;
+    FlatRow rows[kRowBatch];
+    int rowCount = 0;
     for (int y = y0; y < y1; ++y) {
         int64_t xs = c.x0, xe = c.x1;
         for (Edge& e : edges) {
@@ -167,6 +171,15 @@ void rasterTriangle(const Pipeline& p, const TriangleSetup& setup, const ScreenV
             e.q += borrow;
         }
         if (xs >= xe) continue;
+        if (write.flatRows) {
+            const double cx = double(xs) + 0.5 - x0, cy = double(y) + 0.5 - yv0;
+            rows[rowCount++] = {y, int(xs), int(xe), float(pz.at0 + pz.dx * cx + pz.dy * cy)};
+            if (rowCount == kRowBatch) {
+                write.flatRows(p, write, start, rows, rowCount);
+                rowCount = 0;
+            }
+            continue;
+        }
         const double cx = double(xs) + 0.5 - x0, cy = double(y) + 0.5 - yv0;
         auto at = [&](const Plane& pl) { return float(pl.at0 + pl.dx * cx + pl.dy * cy); };
         start.z = at(pz);
@@ -185,6 +198,7 @@ void rasterTriangle(const Pipeline& p, const TriangleSetup& setup, const ScreenV
         }
         write(p, y, int(xs), int(xe), start);
     }
+    if (rowCount > 0) write.flatRows(p, write, start, rows, rowCount);
 }
 
 } // namespace ge

@@ -629,18 +629,27 @@ void output(const Pipeline& p, int y, int x0, ShadedRange range, const SpanStart
     }
 }
 
+} // namespace
+
+// Depth is linear along a span: when both ends lie inside the depth range, every pixel between does.
+static bool insideDepthRange(const Pipeline& p, float z0, float z1) {
+    auto rounded = [](float z) { return z > 0.0f ? (z < 65535.0f ? int(z + 0.5f) : 65535) : 0; };
+    return rounded(z0) >= p.depthMin && rounded(z0) <= p.depthMax && rounded(z1) >= p.depthMin &&
+           rounded(z1) <= p.depthMax;
+}
+
+namespace {
+
 #ifdef __SSE2__
-// One colour for the whole span (untextured and flat): the alpha test is decided once and the blend's source terms
-// are worked out once, then four pixels go at a time. The last group may reach past the span's end while it stays
+// Rows of one colour (untextured and flat): the colour, the alpha test and the blend's source terms are worked out
+// once for all of them, then four pixels go at a time. A row's last group may reach past its end while it stays
 // inside the clip rectangle: its extra lanes are masked off, so those pixels are read and written back unchanged.
+// Rows are cut into chunks as SpanWriter cuts them, so every depth is the one the other steps would work out.
 template <bool Depth, int Blend>
-void outputFlat(const Pipeline& p, int y, int x0, int n, const SpanStart& v) {
+void outputFlatRows(const Pipeline& p, const SpanWriter& w, const SpanStart& v, const FlatRow* rows, int count) {
     const uint32_t f = pack(clampByte(int(v.r + 0.5f)), clampByte(int(v.g + 0.5f)), clampByte(int(v.b + 0.5f)),
                             clampByte(int(v.a + 0.5f)));
     if (p.alphaTest && !p.alphaPasses[f >> 24]) return;
-    uint32_t* color = p.target.color + size_t(y) * p.target.colorStride + x0;
-    uint16_t* depth = Depth ? p.target.depth + size_t(y) * p.target.depthStride + x0 : nullptr;
-    const int reach = p.target.clip.x1 - x0; // pixels from the span's start that lie inside the clip rectangle
     const LaneMasks& masks = laneMasks();
     const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(int(0xFF000000u));
     const __m128i source = _mm_andnot_si128(alphaMask, _mm_set1_epi32(int(f)));
@@ -655,48 +664,77 @@ void outputFlat(const Pipeline& p, int y, int x0, int n, const SpanStart& v) {
         return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
     };
     const DepthSelect select = depthSelect(Depth ? p.depthFunc : GU_ALWAYS);
-    const __m128 z0 = _mm_set1_ps(v.z), dz = _mm_set1_ps(v.dz), four = _mm_set1_ps(4.0f);
-    __m128 index = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
-    int i = 0;
-    for (; i < n; i += 4, index = _mm_add_ps(index, four)) {
-        int pass = 15;
-        if (n - i < 4) {
-            if (i + 4 > reach) break;
-            pass = (1 << (n - i)) - 1;
+    const __m128 dz = _mm_set1_ps(v.dz), four = _mm_set1_ps(4.0f), firstFour = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
+    const bool depthWrite = p.depthWrite;
+
+    auto span = [&](int y, int x0, int n, float z) {
+        uint32_t* color = p.target.color + size_t(y) * p.target.colorStride + x0;
+        uint16_t* depth = Depth ? p.target.depth + size_t(y) * p.target.depthStride + x0 : nullptr;
+        const int reach = p.target.clip.x1 - x0; // pixels from the span's start inside the clip rectangle
+        const __m128 z0 = _mm_set1_ps(z);
+        __m128 index = firstFour;
+        int i = 0;
+        for (; i < n; i += 4, index = _mm_add_ps(index, four)) {
+            int pass = 15;
+            if (n - i < 4) {
+                if (i + 4 > reach) break;
+                pass = (1 << (n - i)) - 1;
+            }
+            if (Depth) {
+                const DepthFour d = depthFour(select, _mm_add_ps(z0, _mm_mul_ps(dz, index)), depth + i);
+                pass &= d.pass;
+                if (!pass) continue;
+                if (depthWrite) writeDepthFour(depth + i, d, masks.byBits[pass]);
+            }
+            __m128i* at = reinterpret_cast<__m128i*>(color + i);
+            const __m128i d = _mm_loadu_si128(at);
+            __m128i out = source;
+            if (Blend == StandardBlend)
+                out = _mm_andnot_si128(alphaMask, _mm_packus_epi16(blendHalf(_mm_unpacklo_epi8(d, zero)),
+                                                                   blendHalf(_mm_unpackhi_epi8(d, zero))));
+            out = _mm_or_si128(out, _mm_and_si128(d, alphaMask));
+            const __m128i keep = masks.byBits[pass];
+            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, d)));
         }
-        if (Depth) {
-            const DepthFour d = depthFour(select, _mm_add_ps(z0, _mm_mul_ps(dz, index)), depth + i);
-            pass &= d.pass;
-            if (!pass) continue;
-            if (p.depthWrite) writeDepthFour(depth + i, d, masks.byBits[pass]);
+        for (; i < n; ++i) { // the last pixels before the clip rectangle's right edge
+            if (Depth) {
+                const float zf = z + v.dz * float(i);
+                const int zi = zf > 0.0f ? (zf < 65535.0f ? int(zf + 0.5f) : 65535) : 0;
+                if (!compare(p.depthFunc, zi, depth[i])) continue;
+                if (depthWrite) depth[i] = uint16_t(zi);
+            }
+            const uint32_t d = color[i];
+            color[i] = (d & 0xFF000000u) | (Blend == StandardBlend ? standardBlend(f, d) : f & 0x00FFFFFFu);
         }
-        __m128i* at = reinterpret_cast<__m128i*>(color + i);
-        const __m128i d = _mm_loadu_si128(at);
-        __m128i out = source;
-        if (Blend == StandardBlend)
-            out = _mm_andnot_si128(alphaMask, _mm_packus_epi16(blendHalf(_mm_unpacklo_epi8(d, zero)),
-                                                               blendHalf(_mm_unpackhi_epi8(d, zero))));
-        out = _mm_or_si128(out, _mm_and_si128(d, alphaMask));
-        const __m128i keep = masks.byBits[pass];
-        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, d)));
-    }
-    for (; i < n; ++i) { // the last pixels before the clip rectangle's right edge
-        if (Depth) {
-            const float zf = v.z + v.dz * float(i);
-            const int z = zf > 0.0f ? (zf < 65535.0f ? int(zf + 0.5f) : 65535) : 0;
-            if (!compare(p.depthFunc, z, depth[i])) continue;
-            if (p.depthWrite) depth[i] = uint16_t(z);
+    };
+    // A chunk whose depths may leave the depth range goes the general way, which drops those fragments.
+    auto chunk = [&](int y, int x0, int n, float z) {
+        if (p.depthRange && !insideDepthRange(p, z, z + v.dz * float(n - 1))) {
+            SpanStart at = v;
+            at.z = z;
+            alignas(16) uint32_t fragments[kChunk];
+            const ShadedRange range = w.shade(p, n, at, fragments);
+            if (range.first < range.end) w.output(p, y, x0, range, at, fragments, true);
+            return;
         }
-        const uint32_t d = color[i];
-        color[i] = (d & 0xFF000000u) | (Blend == StandardBlend ? standardBlend(f, d) : f & 0x00FFFFFFu);
+        span(y, x0, n, z);
+    };
+    for (int r = 0; r < count; ++r) {
+        const FlatRow& row = rows[r];
+        if (row.x1 - row.x0 <= kChunk) {
+            chunk(row.y, row.x0, row.x1 - row.x0, row.z);
+            continue;
+        }
+        for (int x = row.x0; x < row.x1; x += kChunk)
+            chunk(row.y, x, std::min(kChunk, row.x1 - x), row.z + v.dz * float(x - row.x0));
     }
 }
 
 template <bool Depth>
-FlatStep pickFlat(int blend) {
+FlatRowsStep pickFlatRows(int blend) {
     switch (blend) {
-    case StandardBlend: return outputFlat<Depth, StandardBlend>;
-    case NoBlend: return outputFlat<Depth, NoBlend>;
+    case StandardBlend: return outputFlatRows<Depth, StandardBlend>;
+    case NoBlend: return outputFlatRows<Depth, NoBlend>;
     default: return nullptr;
     }
 }
@@ -718,21 +756,10 @@ OutputStep pickOutput(int blend) {
 
 } // namespace
 
-// Depth is linear along a span: when both ends lie inside the depth range, every pixel between does.
-static bool insideDepthRange(const Pipeline& p, float z0, float z1) {
-    auto rounded = [](float z) { return z > 0.0f ? (z < 65535.0f ? int(z + 0.5f) : 65535) : 0; };
-    return rounded(z0) >= p.depthMin && rounded(z0) <= p.depthMax && rounded(z1) >= p.depthMin &&
-           rounded(z1) <= p.depthMax;
-}
-
 void SpanWriter::operator()(const Pipeline& p, int y, int x0, int x1, const SpanStart& v) const {
     alignas(16) uint32_t fragments[kChunk];
     auto run = [&](const SpanStart& at, int x, int n) {
         const bool checkRange = p.depthRange && !insideDepthRange(p, at.z, at.z + at.dz * float(n - 1));
-        if (flat && !checkRange) {
-            flat(p, y, x, n, at);
-            return;
-        }
         const ShadedRange range = shade(p, n, at, fragments);
         if (range.first < range.end) output(p, y, x, range, at, fragments, checkRange);
     };
@@ -765,7 +792,7 @@ SpanWriter chooseSpanWriter(const Pipeline& p, bool linear, bool smooth, bool pe
     const bool depth = p.depthTest && p.target.depth;
     w.output = depth ? pickOutput<true>(blend) : pickOutput<false>(blend);
 #ifdef __SSE2__
-    if (!p.textured && !smooth) w.flat = depth ? pickFlat<true>(blend) : pickFlat<false>(blend);
+    if (!p.textured && !smooth) w.flatRows = depth ? pickFlatRows<true>(blend) : pickFlatRows<false>(blend);
 #endif
     return w;
 }
