@@ -82,10 +82,13 @@ GE_INLINE int32_t toFixed16(float x) {
 // Weights for one step of the filter: the first texel's (256 - f) in the low four lanes, f in the high four.
 struct FilterWeights {
     __m128i byFraction[256];
+    __m128i repeated[256]; // f in all eight lanes
     FilterWeights() {
-        for (int f = 0; f < 256; ++f)
+        for (int f = 0; f < 256; ++f) {
             byFraction[f] = _mm_set_epi16(short(f), short(f), short(f), short(f), short(256 - f), short(256 - f),
                                           short(256 - f), short(256 - f));
+            repeated[f] = _mm_set1_epi16(short(f));
+        }
     }
 };
 #else
@@ -96,16 +99,24 @@ const FilterWeights& filterWeights() {
     return w;
 }
 
+#ifdef __SSE2__
+// The down step of the filter for one pixel: its two texels of the top row towards those of the bottom row, eight
+// 16-bit lanes. a * (256 - f) + b * f is worked out as a * 256 + (b - a) * f: the sum lies in 0..65280, so lanes
+// that wrap on the way still end on it.
+GE_INLINE __m128i filterDown(const uint64_t* top, const uint64_t* bottom, uint32_t fy, const FilterWeights& weights) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+    const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), weights.repeated[fy])), 8);
+}
+#endif
+
 // One bilinear texel from the pairs of two rows with 8-bit weights: down (between the rows), then across.
 GE_INLINE uint32_t filterPairs(const uint64_t* top, const uint64_t* bottom, uint32_t fx, uint32_t fy,
                                const FilterWeights& weights) {
 #ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
-    const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
-    const __m128i fy16 = _mm_set1_epi16(short(fy)), gy16 = _mm_set1_epi16(short(256 - fy));
-    const __m128i down = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, gy16), _mm_mullo_epi16(b, fy16)), 8);
-    const __m128i across = _mm_mullo_epi16(down, weights.byFraction[fx]);
+    const __m128i across = _mm_mullo_epi16(filterDown(top, bottom, fy, weights), weights.byFraction[fx]);
     const __m128i sum = _mm_srli_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), 8);
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
 #else
@@ -115,21 +126,14 @@ GE_INLINE uint32_t filterPairs(const uint64_t* top, const uint64_t* bottom, uint
 #endif
 }
 
-// Two bilinear texels at once, each as filterPairs makes it; stored to out[0] and out[1].
+// Two bilinear texels at once, each as filterPairs makes it (the across step's two sums share one add); stored to
+// out[0] and out[1].
 GE_INLINE void filterTwo(const uint64_t* top0, const uint64_t* bottom0, uint32_t fx0, uint32_t fy0,
                          const uint64_t* top1, const uint64_t* bottom1, uint32_t fx1, uint32_t fy1,
                          const FilterWeights& weights, uint32_t* out) {
 #ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    auto down = [&](const uint64_t* top, const uint64_t* bottom, uint32_t fy) {
-        const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
-        const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
-        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(short(256 - fy))),
-                                            _mm_mullo_epi16(b, _mm_set1_epi16(short(fy)))),
-                              8);
-    };
-    const __m128i across0 = _mm_mullo_epi16(down(top0, bottom0, fy0), weights.byFraction[fx0]);
-    const __m128i across1 = _mm_mullo_epi16(down(top1, bottom1, fy1), weights.byFraction[fx1]);
+    const __m128i across0 = _mm_mullo_epi16(filterDown(top0, bottom0, fy0, weights), weights.byFraction[fx0]);
+    const __m128i across1 = _mm_mullo_epi16(filterDown(top1, bottom1, fy1, weights), weights.byFraction[fx1]);
     const __m128i sum =
         _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(across0, across1), _mm_unpackhi_epi64(across0, across1)), 8);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sum, sum));
