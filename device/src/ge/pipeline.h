@@ -96,6 +96,8 @@ struct SpanWriter {
     ShadeStep shade;
     OutputStep output;
     FlatRowsStep flatRows = nullptr; // when the primitive is of one colour and there is this quicker way for it
+    // Set when every fragment of the primitive is known to lie inside the depth range: no span is checked.
+    bool insideRange = false;
     // Writes pixels x0 <= x < x1 of row y (already inside the clip rectangle).
     void operator()(const Pipeline& p, int y, int x0, int x1, const SpanStart& v) const;
 };

@@ -113,7 +113,12 @@ void rasterTriangle(const Pipeline& p, const TriangleSetup& setup, const ScreenV
             pt = plane(v[0]->t, v[1]->t, v[2]->t);
         }
     }
-    const SpanWriter write = chooseSpanWriter(p, setup.linear, setup.smooth, perspective && p.textured);
+    SpanWriter write = chooseSpanWriter(p, setup.linear, setup.smooth, perspective && p.textured);
+    // Every covered pixel centre lies inside the triangle, so its depth lies between the corners' (give or take the
+    // float rounding of the steps, far below 0.5): with the corners one step inside the depth range, so is every
+    // fragment.
+    auto wellInside = [&](float z) { return z >= float(p.depthMin + 1) && z <= float(p.depthMax - 1); };
+    write.insideRange = wellInside(v[0]->z) && wellInside(v[1]->z) && wellInside(v[2]->z);
 
     SpanStart start{};
     if (!setup.smooth) {

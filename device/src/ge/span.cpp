@@ -713,7 +713,7 @@ void outputFlatRows(const Pipeline& p, const SpanWriter& w, const SpanStart& v, 
     };
     // A chunk whose depths may leave the depth range goes the general way, which drops those fragments.
     auto chunk = [&](int y, int x0, int n, float z) {
-        if (p.depthRange && !insideDepthRange(p, z, z + v.dz * float(n - 1))) {
+        if (p.depthRange && !w.insideRange && !insideDepthRange(p, z, z + v.dz * float(n - 1))) {
             SpanStart at = v;
             at.z = z;
             alignas(16) uint32_t fragments[kChunk];
@@ -763,7 +763,8 @@ OutputStep pickOutput(int blend) {
 void SpanWriter::operator()(const Pipeline& p, int y, int x0, int x1, const SpanStart& v) const {
     alignas(16) uint32_t fragments[kChunk];
     auto run = [&](const SpanStart& at, int x, int n) {
-        const bool checkRange = p.depthRange && !insideDepthRange(p, at.z, at.z + at.dz * float(n - 1));
+        const bool checkRange =
+            p.depthRange && !insideRange && !insideDepthRange(p, at.z, at.z + at.dz * float(n - 1));
         const ShadedRange range = shade(p, n, at, fragments);
         if (range.first < range.end) output(p, y, x, range, at, fragments, checkRange);
     };
