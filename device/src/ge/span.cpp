@@ -916,19 +916,21 @@ void setupPipeline(const EngineState& s, Pipeline& p) {
         // The table only changes with the alpha function's registers: keep the last one.
         static thread_local uint32_t lastKey = ~0u;
         static thread_local uint8_t lastTable[256];
+        static thread_local int lastFirstPass = -1;
         const int func = int(s.reg(RegAlphaFunc) & 0xFF);
         const int mask = int(s.reg(RegAlphaMask) & 0xFF), reference = int(s.reg(RegAlphaRef)) & mask;
         const uint32_t key = uint32_t(func) | uint32_t(mask) << 8 | uint32_t(reference) << 16;
         if (key != lastKey) {
             for (int a = 0; a < 256; ++a) lastTable[a] = compare(func, a & mask, reference) ? 1 : 0;
+            int first = 0;
+            while (first < 256 && !lastTable[first]) ++first;
+            int a = first;
+            while (a < 256 && lastTable[a]) ++a;
+            lastFirstPass = a == 256 ? first : -1;
             lastKey = key;
         }
         std::memcpy(p.alphaPasses, lastTable, sizeof lastTable);
-        int first = 0;
-        while (first < 256 && !p.alphaPasses[first]) ++first;
-        int a = first;
-        while (a < 256 && p.alphaPasses[a]) ++a;
-        p.alphaFirstPass = a == 256 ? first : -1;
+        p.alphaFirstPass = lastFirstPass;
     }
     p.clearTexelsFail = p.texAlpha && p.alphaTest && !p.alphaPasses[0] &&
                         (p.texFunc == GU_TFX_MODULATE || p.texFunc == GU_TFX_BLEND || p.texFunc == GU_TFX_ADD ||
