@@ -391,6 +391,10 @@ ShadedRange shade(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
 
 // --- Output: alpha test, depth, blending, colour write.
 
+// A fragment's depth as the depth buffer holds it: 0 below 0 (and for what is not a number), 65535 from 65535 up,
+// else rounded.
+GE_INLINE int roundedDepth(float z) { return z > 0.0f ? (z < 65535.0f ? int(z + 0.5f) : 65535) : 0; }
+
 GE_INLINE bool compare(int func, int value, int reference) {
     switch (func) {
     case GU_NEVER: return false;
@@ -542,8 +546,8 @@ DepthSelect depthSelect(int func) {
     return {lanes(less), lanes(equal), lanes(greater)};
 }
 
-// Four pixels' depths, rounded as the one-pixel loop rounds them (0 below 0 and for what is not a number, 65535
-// from 65535 up), and which of them pass the depth test against the stored ones.
+// Four pixels' depths, rounded as roundedDepth rounds them, and which of them pass the depth test against the
+// stored ones.
 struct DepthFour {
     __m128i z, old; // old: the stored depths, four 16-bit values in the low half
     int pass;
@@ -613,8 +617,7 @@ void output(const Pipeline& p, int y, int x0, ShadedRange range, const SpanStart
         const uint32_t f = frag[i];
         if (alphaTest && !p.alphaPasses[f >> 24]) continue;
         if (Depth || depthRange) {
-            const float zf = v.z + v.dz * float(i);
-            const int z = zf > 0.0f ? (zf < 65535.0f ? int(zf + 0.5f) : 65535) : 0;
+            const int z = roundedDepth(v.z + v.dz * float(i));
             if (depthRange && (z < p.depthMin || z > p.depthMax)) continue;
             if (Depth) {
                 if (!compare(p.depthFunc, z, depth[i])) continue;
@@ -633,16 +636,11 @@ void output(const Pipeline& p, int y, int x0, ShadedRange range, const SpanStart
     }
 }
 
-} // namespace
-
 // Depth is linear along a span: when both ends lie inside the depth range, every pixel between does.
-static bool insideDepthRange(const Pipeline& p, float z0, float z1) {
-    auto rounded = [](float z) { return z > 0.0f ? (z < 65535.0f ? int(z + 0.5f) : 65535) : 0; };
-    return rounded(z0) >= p.depthMin && rounded(z0) <= p.depthMax && rounded(z1) >= p.depthMin &&
-           rounded(z1) <= p.depthMax;
+bool insideDepthRange(const Pipeline& p, float z0, float z1) {
+    const int a = roundedDepth(z0), b = roundedDepth(z1);
+    return a >= p.depthMin && a <= p.depthMax && b >= p.depthMin && b <= p.depthMax;
 }
-
-namespace {
 
 #ifdef __SSE2__
 // Rows of one colour (untextured and flat): the colour, the alpha test and the blend's source terms are worked out
@@ -702,8 +700,7 @@ void outputFlatRows(const Pipeline& p, const SpanWriter& w, const SpanStart& v, 
         }
         for (; i < n; ++i) { // the last pixels before the clip rectangle's right edge
             if (Depth) {
-                const float zf = z + v.dz * float(i);
-                const int zi = zf > 0.0f ? (zf < 65535.0f ? int(zf + 0.5f) : 65535) : 0;
+                const int zi = roundedDepth(z + v.dz * float(i));
                 if (!compare(p.depthFunc, zi, depth[i])) continue;
                 if (depthWrite) depth[i] = uint16_t(zi);
             }
