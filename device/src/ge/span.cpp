@@ -713,9 +713,7 @@ void outputFlatRows(const Pipeline& p, const SpanWriter& w, const SpanStart& v, 
         if (p.depthRange && !w.insideRange && !insideDepthRange(p, z, z + v.dz * float(n - 1))) {
             SpanStart at = v;
             at.z = z;
-            alignas(16) uint32_t fragments[kChunk];
-            const ShadedRange range = w.shade(p, n, at, fragments);
-            if (range.first < range.end) w.output(p, y, x0, range, at, fragments, true);
+            w(p, y, x0, x0 + n, at);
             return;
         }
         span(y, x0, n, z);
