@@ -57,83 +57,115 @@ TEST_F(FastPaths, DepthFunctionsDecideEveryPixelOfASpan) {
 // Triangles of one colour take a way of their own (rows handed over in batches, four pixels at a time, the last
 // group reaching past a span's end while it stays inside the clip rectangle). Textured with white texels and
 // modulated, which leaves every fragment's colour as it is, the same triangles take the general way. Both must leave
-// the same colour and depth buffers, beyond the clip rectangle too. The triangles: one wider than a shading chunk
-// (256 pixels) whose depth runs across the stored 30000, small and thin ones, one with a horizontal edge, and one
-// running past the clip rectangle's right edge.
-TEST_F(FastPaths, TrianglesOfOneColourWriteWhatTheGeneralWayWrites) {
+// the same colour and depth buffers, beyond the clip rectangle too.
+struct OneColourCase {
+    const char* name;
+    bool depth, blend;
+    uint32_t colour;
+    int clipRight;
+};
+
+struct WhiteTexturedVertex {
+    float u, v;
+    uint32_t color;
+    float x, y, z;
+};
+
+class OneColour : public Screen {
+protected:
+    // Draws the vertices (vertex type without texture) of one case in one colour, untextured or textured with white
+    // texels, and returns the colour buffer followed by the depth buffer, 512 pixels a row.
+    std::vector<uint32_t> draw(const OneColourCase& c, const FlatVertex* shape, int count, int vertexType,
+                               bool textured) {
+        auto* white = reinterpret_cast<uint32_t*>(vramAt(kFreeOffset));
+        for (int i = 0; i < 64; ++i) white[i] = 0xFFFFFFFFu;
+        fillPixels(0xFF204060u);
+        fillDepth(30000);
+        start();
+        sceGuScissor(0, 0, c.clipRight, 272);
+        if (c.depth) sceGuEnable(GU_DEPTH_TEST);
+        sceGuDepthFunc(GU_GEQUAL);
+        if (c.blend) sceGuEnable(GU_BLEND);
+        sceGuBlendFunc(GU_ADD, GU_SRC_ALPHA, GU_ONE_MINUS_SRC_ALPHA, 0, 0);
+        sceGuAlphaFunc(GU_GREATER, 0, 0xFF);
+        sceGuEnable(GU_ALPHA_TEST);
+        if (textured) {
+            sceGuEnable(GU_TEXTURE_2D);
+            sceGuTexMode(GU_PSM_8888, 0, 0, 0);
+            sceGuTexImage(0, 8, 8, 8, white);
+            sceGuTexFunc(GU_TFX_MODULATE, GU_TCC_RGBA);
+            auto* v = static_cast<WhiteTexturedVertex*>(sceGuGetMemory(count * sizeof(WhiteTexturedVertex)));
+            for (int i = 0; i < count; ++i) v[i] = {1.0f, 1.0f, c.colour, shape[i].x, shape[i].y, shape[i].z};
+            sceGumDrawArray(GU_TRIANGLES, vertexType | GU_TEXTURE_32BITF, count, nullptr, v);
+        } else {
+            sceGuDisable(GU_TEXTURE_2D);
+            auto* v = static_cast<FlatVertex*>(sceGuGetMemory(count * sizeof(FlatVertex)));
+            for (int i = 0; i < count; ++i) v[i] = {c.colour, shape[i].x, shape[i].y, shape[i].z};
+            sceGumDrawArray(GU_TRIANGLES, vertexType, count, nullptr, v);
+        }
+        finish();
+        std::vector<uint32_t> buffers;
+        for (int y = 0; y < 272; ++y)
+            for (int x = 0; x < 512; ++x) buffers.push_back(pixel(x, y));
+        for (int y = 0; y < 272; ++y)
+            for (int x = 0; x < 512; ++x) buffers.push_back(depthAt(x, y));
+        return buffers;
+    }
+
+    void expectBothWaysAlike(const OneColourCase& c, const FlatVertex* shape, int count, int vertexType) {
+        const std::vector<uint32_t> flat = draw(c, shape, count, vertexType, false);
+        const std::vector<uint32_t> general = draw(c, shape, count, vertexType, true);
+        int changed = 0, differ = 0;
+        for (size_t i = 0; i < flat.size(); ++i) {
+            changed += i < flat.size() / 2 && flat[i] != 0xFF204060u;
+            differ += flat[i] != general[i];
+        }
+        if (c.colour >> 24)
+            EXPECT_GT(changed, 2000) << c.name << ": the triangles must show";
+        else
+            EXPECT_EQ(changed, 0) << c.name;
+        EXPECT_EQ(differ, 0) << c.name;
+    }
+};
+
+// On the screen: one triangle wider than a shading chunk (256 pixels) whose depth runs across the stored 30000,
+// small and thin ones, one with a horizontal edge, and one running past the clip rectangle's right edge.
+TEST_F(OneColour, TrianglesOnTheScreenWriteWhatTheGeneralWayWrites) {
     const FlatVertex shape[] = {
         {0, 2.3f, 5.0f, 20000.0f},     {0, 478.6f, 40.2f, 40000.0f},  {0, 30.0f, 130.7f, 30000.0f},
         {0, 200.2f, 140.1f, 35000.0f}, {0, 203.9f, 141.0f, 25000.0f}, {0, 199.5f, 160.4f, 30000.0f},
         {0, 300.0f, 150.0f, 31000.0f}, {0, 340.0f, 150.0f, 29000.0f}, {0, 310.5f, 170.5f, 30000.0f},
         {0, 150.0f, 180.0f, 30500.0f}, {0, 260.0f, 186.5f, 29500.0f}, {0, 190.0f, 262.0f, 30000.0f},
     };
-    constexpr int kCount = sizeof shape / sizeof shape[0];
-    struct TexturedVertex {
-        float u, v;
-        uint32_t color;
-        float x, y, z;
-    };
-    auto* white = reinterpret_cast<uint32_t*>(vramAt(kFreeOffset));
-    for (int i = 0; i < 64; ++i) white[i] = 0xFFFFFFFFu;
-    const struct {
-        const char* name;
-        bool depth, blend;
-        uint32_t colour;
-        int clipRight;
-    } cases[] = {
+    const OneColourCase cases[] = {
         {"depth test and blending", true, true, 0x80E349FFu, 480},
         {"depth test, no blending", true, false, 0x8000FF00u, 480},
         {"blending, no depth test", false, true, 0x40FF0000u, 480},
         {"clipped at x 203", true, true, 0x80E349FFu, 203},
         {"alpha 0 under the alpha test", true, true, 0x00FFFFFFu, 480},
     };
-    for (const auto& c : cases) {
-        std::vector<uint32_t> screens[2];
-        std::vector<uint16_t> depths[2];
-        for (int textured = 0; textured < 2; ++textured) {
-            fillPixels(0xFF204060u);
-            fillDepth(30000);
-            start();
-            sceGuScissor(0, 0, c.clipRight, 272);
-            if (c.depth) sceGuEnable(GU_DEPTH_TEST);
-            sceGuDepthFunc(GU_GEQUAL);
-            if (c.blend) sceGuEnable(GU_BLEND);
-            sceGuBlendFunc(GU_ADD, GU_SRC_ALPHA, GU_ONE_MINUS_SRC_ALPHA, 0, 0);
-            sceGuAlphaFunc(GU_GREATER, 0, 0xFF);
-            sceGuEnable(GU_ALPHA_TEST);
-            if (textured) {
-                sceGuEnable(GU_TEXTURE_2D);
-                sceGuTexMode(GU_PSM_8888, 0, 0, 0);
-                sceGuTexImage(0, 8, 8, 8, white);
-                sceGuTexFunc(GU_TFX_MODULATE, GU_TCC_RGBA);
-                auto* v = static_cast<TexturedVertex*>(sceGuGetMemory(kCount * sizeof(TexturedVertex)));
-                for (int i = 0; i < kCount; ++i) v[i] = {1.0f, 1.0f, c.colour, shape[i].x, shape[i].y, shape[i].z};
-                sceGuDrawArray(GU_TRIANGLES, GU_TEXTURE_32BITF | GU_COLOR_8888 | GU_VERTEX_32BITF | GU_TRANSFORM_2D,
-                               kCount, nullptr, v);
-            } else {
-                sceGuDisable(GU_TEXTURE_2D);
-                auto* v = static_cast<FlatVertex*>(sceGuGetMemory(sizeof shape));
-                for (int i = 0; i < kCount; ++i) v[i] = {c.colour, shape[i].x, shape[i].y, shape[i].z};
-                sceGuDrawArray(GU_TRIANGLES, GU_COLOR_8888 | GU_VERTEX_32BITF | GU_TRANSFORM_2D, kCount, nullptr, v);
-            }
-            finish();
-            for (int y = 0; y < 272; ++y)
-                for (int x = 0; x < 512; ++x) {
-                    screens[textured].push_back(pixel(x, y));
-                    depths[textured].push_back(depthAt(x, y));
-                }
-        }
-        int changed = 0, differ = 0;
-        for (size_t i = 0; i < screens[0].size(); ++i) {
-            changed += screens[0][i] != 0xFF204060u;
-            differ += screens[0][i] != screens[1][i] || depths[0][i] != depths[1][i];
-        }
-        if (c.colour >> 24)
-            EXPECT_GT(changed, 5000) << c.name << ": the triangles must show";
-        else
-            EXPECT_EQ(changed, 0) << c.name;
-        EXPECT_EQ(differ, 0) << c.name;
-    }
+    for (const auto& c : cases)
+        expectBothWaysAlike(c, shape, sizeof shape / sizeof shape[0], GU_COLOR_8888 | GU_VERTEX_32BITF | GU_TRANSFORM_2D);
+}
+
+// In view space, a triangle reaching beyond the far end of the depth range: the rows that leave the range drop the
+// fragments beyond it, the one-colour way as the general way.
+TEST_F(OneColour, TriangleLeavingTheDepthRangeDropsWhatTheGeneralWayDrops) {
+    start();
+    sceGumMatrixMode(GU_PROJECTION);
+    sceGumLoadIdentity();
+    sceGumPerspective(75.0f, 16.0f / 9.0f, 0.5f, 1000.0f);
+    sceGumMatrixMode(GU_VIEW);
+    sceGumLoadIdentity();
+    sceGumMatrixMode(GU_MODEL);
+    sceGumLoadIdentity();
+    finish();
+    // The near edge lies just before the far end (900 of 1000), the far corner well beyond it (5000): most of the
+    // triangle lies beyond the range.
+    const FlatVertex shape[] = {
+        {0, -1000.0f, -500.0f, -900.0f}, {0, 1000.0f, -500.0f, -900.0f}, {0, 0.0f, 2000.0f, -5000.0f}};
+    const OneColourCase c{"beyond the far end", false, true, 0x80E349FFu, 480};
+    expectBothWaysAlike(c, shape, 3, GU_COLOR_8888 | GU_VERTEX_32BITF | GU_TRANSFORM_3D);
 }
 
 // A magnified, turned quad of a texture whose visible texels keep off its border, filtered: with the alpha test
