@@ -8,8 +8,13 @@
 
 namespace ge {
 
-void clearBuffers(const EngineState& s, uint32_t flags);
+// nextCopy: the copy that is the list's next command to touch memory, if there is one.
+void clearBuffers(const EngineState& s, uint32_t flags, const CopyImageArgs* nextCopy);
 void copyImage(const CopyImageArgs& a);
+
+// The copy will be carried out and writes all four bytes of every pixel of the block of width x height 8888 pixels
+// at `first` (rows `stride` pixels apart) without reading any of them: what the block held before does not matter.
+bool copyOverwritesBlock(const CopyImageArgs& a, const uint32_t* first, int width, int height, int stride);
 
 // Draws one primitive batch whose vertex and index data lie in the list [list, list + listBytes).
 void drawPrimitives(const EngineState& s, const DrawArgs& a, const uint8_t* list, size_t listBytes);
