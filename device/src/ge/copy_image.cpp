@@ -47,7 +47,7 @@ CopyPlan planCopy(const CopyImageArgs& a) {
     p.dst = joinPointer(a.destLo, a.destHi) + dstFirst;
     if (!insideVram(p.dst, p.dstBytes))
         p.fault = CopyPlan::Destination;
-    else if (!readableMemory(p.src, p.srcBytes))
+    else if (!listPages().readable(p.src, p.srcBytes))
         p.fault = CopyPlan::Source;
     return p;
 }

@@ -103,6 +103,11 @@ bool findNextCopy(const uint32_t* words, size_t wordCount, size_t from, CopyImag
 
 } // namespace
 
+MappedPages& listPages() {
+    static MappedPages pages;
+    return pages;
+}
+
 void resetEngine() {
     fillDefaults(state());
     forgetTextures();
@@ -111,6 +116,7 @@ void resetEngine() {
 void executeList(const uint8_t* list, size_t bytes) {
     EngineState& s = state();
     forgetTextures();
+    listPages().forget();
     if (!list || reinterpret_cast<uintptr_t>(list) % 4 != 0) {
         report("GE", "display list at %p is not a word-aligned address; not run", static_cast<const void*>(list));
         return;

@@ -2,6 +2,7 @@
 #pragma once
 #include "commands.h"
 #include "engine_state.h"
+#include "memory_check.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,9 @@ bool copyOverwritesBlock(const CopyImageArgs& a, const uint32_t* first, int widt
 
 // Draws one primitive batch whose vertex and index data lie in the list [list, list + listBytes).
 void drawPrimitives(const EngineState& s, const DrawArgs& a, const uint8_t* list, size_t listBytes);
+
+// Main memory found mapped while the current list runs (copy sources, textures).
+MappedPages& listPages();
 
 // Tells cached, converted textures that video memory in [p, p + bytes) has been written.
 void invalidateTextures(uintptr_t p, size_t bytes);
