@@ -167,8 +167,8 @@ float texelRatio(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
 // The draw state (target and per-pixel rules) that the registers give. Lists set the same registers again before
 // every draw, mostly to the values they had; what changes from draw to draw is mostly the texture's image, which the
 // draw state does not depend on (each draw looks its texture up). So the state worked out for the last registers is
-// kept while all the others stay the same.
-const Pipeline& pipelineFor(const EngineState& s) {
+// kept while all the others stay the same. Each draw fills in its own texture and depth range.
+Pipeline& pipelineFor(const EngineState& s) {
     constexpr size_t kBefore = RegTexPsm, kAfter = RegTexAddrHi + 1; // the texture image's registers lie between
     struct Kept {
         bool valid = false;
@@ -211,8 +211,11 @@ void drawPrimitives(const EngineState& s, const DrawArgs& a, const uint8_t* list
         return;
     }
 
-    Pipeline p = pipelineFor(s);
+    Pipeline& p = pipelineFor(s);
     if (!p.target.color || p.target.clip.empty()) return;
+    p.textured = false;
+    p.texture = TextureView{};
+    p.depthRange = !l.through;
 
     if (s.enabled(GU_TEXTURE_2D) && l.texSize) {
         switch (currentTexture(s, p.texture)) {
@@ -221,7 +224,6 @@ void drawPrimitives(const EngineState& s, const DrawArgs& a, const uint8_t* list
         case TextureStatus::BadAddress: return;
         }
     }
-    if (!l.through) p.depthRange = true;
 
     static thread_local std::vector<Vertex> vertices;
     const Transform tf = makeTransform(s, p.texture, l.through);
