@@ -43,7 +43,7 @@ void WindowBackend::vblank(const uint32_t* frame) {
     bool changed = false;
     {
         // Only a frame that differs from the one on show is handed over: an idle menu costs no drawing at all.
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(frameMutex_);
         const bool switched = (frame != nullptr) != displayOn_;
         displayOn_ = frame != nullptr;
         for (int y = 0; y < device::kScreenHeight; ++y) {
@@ -118,19 +118,22 @@ void WindowBackend::setStill(Still reason, bool still) {
     wake_.notify_all();
 }
 
-bool WindowBackend::takeFrame(std::vector<uint32_t>& pixels, int& firstRow, int& endRow) {
-    std::lock_guard<std::mutex> lock(mutex_);
+bool WindowBackend::drawFrame(const FrameDrawer& draw, bool whole) {
+    std::lock_guard<std::mutex> lock(frameMutex_);
+    if (whole) {
+        freshFirst_ = 0;
+        freshEnd_ = device::kScreenHeight;
+    }
     if (freshFirst_ >= freshEnd_) return false;
-    pixels.resize(kFramePixels);
-    const size_t from = size_t{static_cast<size_t>(freshFirst_)} * device::kScreenWidth;
-    const size_t to = size_t{static_cast<size_t>(freshEnd_)} * device::kScreenWidth;
-    std::copy(frame_.begin() + static_cast<std::ptrdiff_t>(from), frame_.begin() + static_cast<std::ptrdiff_t>(to),
-              pixels.begin() + static_cast<std::ptrdiff_t>(from));
-    firstRow = freshFirst_;
-    endRow = freshEnd_;
+    draw(frame_, freshFirst_, freshEnd_);
     freshFirst_ = device::kScreenHeight;
     freshEnd_ = 0;
     return true;
+}
+
+void WindowBackend::readFrame(const FrameDrawer& read) {
+    std::lock_guard<std::mutex> lock(frameMutex_);
+    read(frame_, 0, device::kScreenHeight);
 }
 
 bool WindowBackend::frameLimitReached() const {

@@ -41,9 +41,13 @@ public:
     enum Still : unsigned { kUnfocused = 1, kAsking = 2 };
     void setStill(Still reason, bool still);
     uint64_t frames() const { return clock_.frames(); }
-    // Copies what changed in the newest frame into pixels (480 x 272, packed) if one came since the last call:
-    // rows firstRow to endRow (not included); the others are as the last call left them.
-    bool takeFrame(std::vector<uint32_t>& pixels, int& firstRow, int& endRow);
+    // Hands the newest frame (480 x 272, packed) to draw if one came since the last call, with the rows that changed
+    // since then: firstRow to endRow (not included). With `whole`, the frame is handed over in any case, all rows.
+    // The frame is not copied: the game thread waits at its vertical blank while draw runs, so draw only draws.
+    using FrameDrawer = std::function<void(const std::vector<uint32_t>& pixels, int firstRow, int endRow)>;
+    bool drawFrame(const FrameDrawer& draw, bool whole = false);
+    // Hands the newest frame, all rows, to read, and leaves the changed rows for the next drawFrame.
+    void readFrame(const FrameDrawer& read);
     bool frameLimitReached() const;
     // From now on the game thread stays parked at its next vertical blank.
     void stopGame();
@@ -61,12 +65,13 @@ private:
     FrameStats stats_;
     SdlAudio& audio_;
 
-    std::mutex mutex_;
+    std::mutex mutex_; // all but the frame
     std::condition_variable wake_;
     KeyTaps taps_;
     unsigned still_ = 0;
     bool stopped_ = false;
     bool limitReached_ = false;
+    std::mutex frameMutex_; // the frame and its changed rows
     std::vector<uint32_t> frame_;
     int freshFirst_ = device::kScreenHeight; // the rows changed since the window last took the frame
     int freshEnd_ = 0;

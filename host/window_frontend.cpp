@@ -130,9 +130,7 @@ public:
                 while (SDL_PollEvent(&event));
                 backend_.setLivePad(held_.pad(w_.controller), SDL_GetTicks());
             }
-            int first = 0, end = 0;
-            if (!windowClosed && backend_.takeFrame(pixels_, first, end))
-                w_.picture.present(w_.window, pixels_, still_ != 0, first, end);
+            if (!windowClosed) drawFrame(false);
             if (backend_.frameLimitReached())
                 endWithGameParked(w_, backend_, audio_, "stopped after " + std::to_string(*options_.frames) + " frames",
                                   true);
@@ -250,7 +248,16 @@ private:
     }
 
     void repaint() {
-        if (!windowClosed && !pixels_.empty()) w_.picture.present(w_.window, pixels_, still_ != 0);
+        if (!windowClosed) drawFrame(true);
+    }
+
+    void drawFrame(bool whole) {
+        const bool drawn = backend_.drawFrame(
+            [this](const std::vector<uint32_t>& pixels, int first, int end) {
+                w_.picture.draw(w_.window, pixels, still_ != 0, first, end);
+            },
+            whole);
+        if (drawn) w_.picture.show(w_.window);
     }
 
     // The game has left: the window goes at once, while the module takes its time to stop.
@@ -285,9 +292,11 @@ private:
             backend_.setLivePad(held_.pad(w_.controller), SDL_GetTicks());
         } else if (step.action == "screenshot") {
             std::vector<uint32_t> strided(size_t{device::kFrameStride} * device::kScreenHeight, 0);
-            for (int y = 0; y < device::kScreenHeight && !pixels_.empty(); ++y)
-                std::memcpy(&strided[size_t(y) * device::kFrameStride], &pixels_[size_t(y) * device::kScreenWidth],
-                            device::kScreenWidth * sizeof(uint32_t));
+            backend_.readFrame([&strided](const std::vector<uint32_t>& pixels, int, int) {
+                for (int y = 0; y < device::kScreenHeight; ++y)
+                    std::memcpy(&strided[size_t(y) * device::kFrameStride], &pixels[size_t(y) * device::kScreenWidth],
+                                device::kScreenWidth * sizeof(uint32_t));
+            });
             std::string error;
             if (!saveFramePng(arg, strided.data(), error)) logLine(error);
         } else if (step.action == "resize" && step.args.size() == 2) {
@@ -301,7 +310,6 @@ private:
     WindowBackend& backend_;
     SdlAudio& audio_;
     HeldInputs held_;
-    std::vector<uint32_t> pixels_;
     unsigned still_ = 0;
     std::vector<TestStep> steps_;
     size_t nextStep_ = 0;

@@ -18,10 +18,11 @@ uint32_t toSurface(uint32_t v) {
     return kSwapRedBlue ? (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16) : v;
 }
 
-// One row at twice its width, the usual window's scale, four pixels at a time: the plain loop stays pixel by pixel
-// at the -O2 of a player's build, four times slower.
+// One row at twice its width and height, the usual window's scale, four pixels at a time, stored into both rows at
+// once: the plain loop stays pixel by pixel at the -O2 of a player's build, four times slower, and copying the first
+// row down would read it back.
 template <bool kSwapRedBlue>
-void widenTwice(const uint32_t* in, uint32_t* row) {
+void widenTwice(const uint32_t* in, uint32_t* row, uint32_t* below) {
 #ifdef __SSE2__
     static_assert(device::kScreenWidth % 4 == 0, "a row is whole groups of four pixels");
     const __m128i greenAlpha = _mm_set1_epi32(int(0xff00ff00u)), low = _mm_set1_epi32(0xff);
@@ -31,16 +32,20 @@ void widenTwice(const uint32_t* in, uint32_t* row) {
             v = _mm_or_si128(_mm_and_si128(v, greenAlpha),
                              _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
                                           _mm_slli_epi32(_mm_and_si128(v, low), 16)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2 * x), _mm_unpacklo_epi32(v, v));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2 * x + 4), _mm_unpackhi_epi32(v, v));
+        const __m128i left = _mm_unpacklo_epi32(v, v), right = _mm_unpackhi_epi32(v, v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2 * x), left);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2 * x + 4), right);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(below + 2 * x), left);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(below + 2 * x + 4), right);
     }
 #else
-    for (int x = 0; x < device::kScreenWidth; ++x) row[2 * x] = row[2 * x + 1] = toSurface<kSwapRedBlue>(in[x]);
+    for (int x = 0; x < device::kScreenWidth; ++x)
+        row[2 * x] = row[2 * x + 1] = below[2 * x] = below[2 * x + 1] = toSurface<kSwapRedBlue>(in[x]);
 #endif
 }
 
 // Nearest-neighbour scaling by a whole number into a 4-byte surface, red and blue swapped on the way when the
-// surface is XRGB (as X11's are): each row is widened once and copied down. SDL's own conversion and stretch take
+// surface is XRGB (as X11's are): each row is widened once and copied down (at scale 2, written twice). SDL's own conversion and stretch take
 // two passes and work pixel by pixel, at several times the cost.
 template <bool kSwapRedBlue>
 void scaleInto(const std::vector<uint32_t>& pixels, SDL_Surface* surface, const SDL_Rect& target, int scale,
@@ -50,12 +55,12 @@ void scaleInto(const std::vector<uint32_t>& pixels, SDL_Surface* surface, const 
         const uint32_t* in = &pixels[size_t(y) * device::kScreenWidth];
         auto* row = reinterpret_cast<uint32_t*>(out);
         if (scale == 2) {
-            widenTwice<kSwapRedBlue>(in, row);
+            widenTwice<kSwapRedBlue>(in, row, reinterpret_cast<uint32_t*>(out + surface->pitch));
         } else {
             for (int x = 0; x < device::kScreenWidth; ++x)
                 for (int k = 0; k < scale; ++k) row[x * scale + k] = toSurface<kSwapRedBlue>(in[x]);
+            for (int k = 1; k < scale; ++k) std::memcpy(out + k * surface->pitch, out, size_t(target.w) * 4);
         }
-        for (int k = 1; k < scale; ++k) std::memcpy(out + k * surface->pitch, out, size_t(target.w) * 4);
         out += scale * surface->pitch;
     }
 }
@@ -66,11 +71,11 @@ WindowPicture::~WindowPicture() {
     if (frame_) SDL_FreeSurface(frame_);
 }
 
-// Shows the frame at the largest whole-number scale that fits the window (every pixel of the console square and
+// Draws the frame at the largest whole-number scale that fits the window (every pixel of the console square and
 // sharp), centred on black. The surface is asked for each time: SDL makes a new one when the window's size changes.
 // Rows outside [firstRow, endRow) are as the last call left them and are not drawn again.
-void WindowPicture::present(SDL_Window* window, const std::vector<uint32_t>& shown, bool dimmed, int firstRow,
-                            int endRow) {
+void WindowPicture::draw(SDL_Window* window, const std::vector<uint32_t>& shown, bool dimmed, int firstRow,
+                         int endRow) {
     if (dimmed) {
         firstRow = 0;
         endRow = device::kScreenHeight;
@@ -111,11 +116,19 @@ void WindowPicture::present(SDL_Window* window, const std::vector<uint32_t>& sho
         firstRow = 0;
         endRow = device::kScreenHeight;
     }
-    // Only the rows that changed go to the screen.
-    if (firstRow == 0 && endRow == device::kScreenHeight) {
-        SDL_UpdateWindowSurface(window);
-    } else {
-        const SDL_Rect band{target.x, target.y + firstRow * scale, target.w, (endRow - firstRow) * scale};
-        SDL_UpdateWindowSurfaceRects(window, &band, 1);
+    // Only the rows that changed go to the screen; a band drawn before the last show joins this one.
+    if (pending_ == Shown::Whole || (firstRow == 0 && endRow == device::kScreenHeight)) {
+        pending_ = Shown::Whole;
+        return;
     }
+    SDL_Rect band{target.x, target.y + firstRow * scale, target.w, (endRow - firstRow) * scale};
+    if (pending_ == Shown::Band) SDL_UnionRect(&band_, &band, &band);
+    band_ = band;
+    pending_ = Shown::Band;
+}
+
+void WindowPicture::show(SDL_Window* window) {
+    if (pending_ == Shown::Whole) SDL_UpdateWindowSurface(window);
+    else if (pending_ == Shown::Band) SDL_UpdateWindowSurfaceRects(window, &band_, 1);
+    pending_ = Shown::Nothing;
 }

@@ -12,10 +12,13 @@ public:
     WindowPicture& operator=(const WindowPicture&) = delete;
     ~WindowPicture();
 
-    // Shows the frame (480 x 272 packed ABGR pixels) in the window; dimmed, darker, so that the player sees the
-    // console stand still. Only rows firstRow to endRow (not included) changed since the last call.
-    void present(SDL_Window* window, const std::vector<uint32_t>& pixels, bool dimmed = false, int firstRow = 0,
-                 int endRow = 272);
+    // Draws the frame (480 x 272 packed ABGR pixels) into the window's surface; dimmed, darker, so that the player
+    // sees the console stand still. Only rows firstRow to endRow (not included) changed since the last call.
+    void draw(SDL_Window* window, const std::vector<uint32_t>& pixels, bool dimmed = false, int firstRow = 0,
+              int endRow = 272);
+    // Puts what draw changed on the screen. Apart from draw, so that the frame's pixels need not stay locked while
+    // the display takes its time.
+    void show(SDL_Window* window);
 
 private:
     SDL_Surface* frame_ = nullptr;  // for uncommon window formats: the frame converted, unscaled
@@ -23,4 +26,6 @@ private:
     int drawnWidth_ = 0;
     int drawnHeight_ = 0;
     std::vector<uint32_t> dimmed_;
+    enum class Shown { Nothing, Band, Whole } pending_ = Shown::Nothing; // what draw left for show
+    SDL_Rect band_{};
 };
