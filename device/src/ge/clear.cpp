@@ -1,6 +1,6 @@
 // sceGuClear: fills colour, alpha (the stencil) and depth inside the scissor. A colour clear keeps the destination
-// alpha; only a stencil clear sets it. A colour fill that the list's very next memory write overwrites whole (the
-// menu's background copy over the screen) is left out: nothing could see it.
+// alpha; only a stencil clear sets it. A colour fill that the list's very next memory write overwrites whole (a
+// background copied over the whole screen) is left out: nothing could see it.
 #include "diagnostics.h"
 #include "engine_parts.h"
 #include "pspgu.h"
