@@ -68,6 +68,67 @@ TEST_F(BufferTest, CopyImageOutsideVideoMemoryIsRefused) {
     for (uint32_t v : notVram) EXPECT_EQ(v, 0u);
 }
 
+// A clear followed by a copy: wherever the copy does not overwrite the cleared pixels, or reads them, or something
+// between the two reads them, the clear shows. Cleared pixels are 0x7F000044 (alpha kept), old ones 0x7F000000.
+TEST_F(BufferTest, AClearShowsWhereTheNextCopyDoesNotOverwriteIt) {
+    alignas(16) static uint32_t screen[480 * 272];
+    for (uint32_t i = 0; i < 480 * 272; ++i) screen[i] = 0x12000000u + i;
+    uint8_t* const draw = vramAt(kDrawOffset);
+    struct Case {
+        const char* name;
+        void (*between)(); // commands recorded between the clear and the copy
+        int width, height; // of the copy to (0, 0), from `screen`, or from the draw buffer when fromDraw
+        bool fromDraw;
+        bool unreadableSource;
+        int x, y;          // a pixel to look at
+        uint32_t expected; // 0: the copy's pixel from `screen`
+    };
+    const uint32_t cleared = 0x7F000044u;
+    const Case cases[] = {
+        {"whole screen", [] { sceGuClearColor(0x00000099); }, 480, 272, false, false, 479, 271, 0},
+        {"whole screen, first pixel", nullptr, 480, 272, false, false, 0, 0, 0},
+        {"one row short", nullptr, 480, 271, false, false, 7, 271, cleared},
+        {"one column short", nullptr, 479, 272, false, false, 479, 9, cleared},
+        {"copy reading the cleared pixels", nullptr, 480, 272, true, false, 3, 3, cleared},
+        {"unreadable source", nullptr, 480, 272, false, true, 3, 3, cleared},
+        {"a draw in between reads the cleared pixels as its texture",
+         [] {
+             sceGuScissor(0, 0, 512, 272);
+             sceGuEnable(GU_TEXTURE_2D);
+             sceGuTexFunc(GU_TFX_REPLACE, GU_TCC_RGBA);
+             sceGuTexMode(GU_PSM_8888, 0, 0, 0);
+             sceGuTexImage(0, 16, 16, 512, vramAt(kDrawOffset));
+             struct V {
+                 float u, v, x, y, z;
+             };
+             auto* v = static_cast<V*>(sceGuGetMemory(2 * sizeof(V)));
+             v[0] = {0, 0, 490, 0, 0};
+             v[1] = {16, 16, 506, 16, 0};
+             sceGuDrawArray(GU_SPRITES, GU_TEXTURE_32BITF | GU_VERTEX_32BITF | GU_TRANSFORM_2D, 2, nullptr, v);
+         },
+         480, 272, false, false, 495, 5, cleared},
+    };
+    for (const Case& c : cases) {
+        fillPixels(0x7F000000);
+        fillDepth(0x1111);
+        testing::internal::CaptureStderr();
+        start();
+        sceGuClearColor(0x00000044);
+        sceGuClearDepth(0x2222);
+        sceGuClear(GU_COLOR_BUFFER_BIT | GU_DEPTH_BUFFER_BIT);
+        if (c.between) c.between();
+        void* source = c.unreadableSource ? reinterpret_cast<void*>(uintptr_t{0x1000})
+                       : c.fromDraw       ? static_cast<void*>(draw)
+                                          : static_cast<void*>(screen);
+        sceGuCopyImage(GU_PSM_8888, 0, 0, c.width, c.height, c.fromDraw ? 512 : 480, source, 0, 0, 512, draw);
+        finish();
+        testing::internal::GetCapturedStderr();
+        const uint32_t expected = c.expected ? c.expected : screen[c.y * 480 + c.x];
+        EXPECT_EQ(pixel(c.x, c.y), expected) << c.name;
+        EXPECT_EQ(depthAt(3, 3), 0x2222) << c.name; // the depth clear is never left out
+    }
+}
+
 TEST_F(BufferTest, SwapAndDisplayShowTheRightBuffer) {
     void* top = nullptr;
     start();

@@ -1,5 +1,6 @@
 // sceGuClear: fills colour, alpha (the stencil) and depth inside the scissor. A colour clear keeps the destination
-// alpha; only a stencil clear sets it.
+// alpha; only a stencil clear sets it. A colour fill that the list's very next memory write overwrites whole (a
+// background copied over the whole screen) is left out: nothing could see it.
 #include "diagnostics.h"
 #include "engine_parts.h"
 #include "pspgu.h"
@@ -59,7 +60,7 @@ void fill16(uint16_t* row, int x0, int x1, uint16_t value) {
 }
 } // namespace
 
-void clearBuffers(const EngineState& s, uint32_t flags) {
+void clearBuffers(const EngineState& s, uint32_t flags, const CopyImageArgs* nextCopy) {
     const Target t = resolveTarget(s);
     if (!t.color || t.clip.empty()) return;
     const ClipRect& c = t.clip;
@@ -71,9 +72,12 @@ void clearBuffers(const EngineState& s, uint32_t flags) {
         uint32_t keep = (color ? 0u : 0x00FFFFFFu) | (stencil ? 0u : 0xFF000000u);
         uint32_t fill = (color ? s.reg(RegClearColor) & 0x00FFFFFFu : 0u) |
                         (stencil ? (s.reg(RegClearStencil) & 0xFFu) << 24 : 0u);
-        for (int y = c.y0; y < c.y1; ++y) {
-            uint32_t* row = t.color + size_t(y) * t.colorStride;
-            fillKeeping(row, c.x0, c.x1, keep, fill);
+        uint32_t* const first = t.color + size_t(c.y0) * t.colorStride + c.x0;
+        if (!nextCopy || !copyOverwritesBlock(*nextCopy, first, c.x1 - c.x0, c.y1 - c.y0, t.colorStride)) {
+            for (int y = c.y0; y < c.y1; ++y) {
+                uint32_t* row = t.color + size_t(y) * t.colorStride;
+                fillKeeping(row, c.x0, c.x1, keep, fill);
+            }
         }
         invalidateTextures(reinterpret_cast<uintptr_t>(t.color + size_t(c.y0) * t.colorStride),
                            (size_t(c.y1 - c.y0) * t.colorStride) * 4);

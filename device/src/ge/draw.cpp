@@ -164,6 +164,29 @@ float texelRatio(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
     return screen > 0.0f ? std::sqrt(texels / screen) : 1.0f;
 }
 
+// The draw state (target and per-pixel rules) that the registers give. Lists set the same registers again before
+// every draw, mostly to the values they had; what changes from draw to draw is mostly the texture's image, which the
+// draw state does not depend on (each draw looks its texture up). So the state worked out for the last registers is
+// kept while all the others stay the same. Each draw fills in its own texture and depth range.
+Pipeline& pipelineFor(const EngineState& s) {
+    constexpr size_t kBefore = RegTexPsm, kAfter = RegTexAddrHi + 1; // the texture image's registers lie between
+    struct Kept {
+        bool valid = false;
+        uint32_t regs[RegCount];
+        Pipeline pipeline;
+    };
+    static thread_local Kept kept;
+    if (!kept.valid || std::memcmp(kept.regs, s.regs, kBefore * 4) != 0 ||
+        std::memcmp(kept.regs + kAfter, s.regs + kAfter, (RegCount - kAfter) * 4) != 0) {
+        kept.pipeline = Pipeline{};
+        kept.pipeline.target = resolveTarget(s);
+        if (kept.pipeline.target.color && !kept.pipeline.target.clip.empty()) setupPipeline(s, kept.pipeline);
+        std::memcpy(kept.regs, s.regs, sizeof kept.regs);
+        kept.valid = true;
+    }
+    return kept.pipeline;
+}
+
 } // namespace
 
 bool useLinearFilter(const EngineState& s, float texelsPerPixel) {
@@ -188,10 +211,11 @@ void drawPrimitives(const EngineState& s, const DrawArgs& a, const uint8_t* list
         return;
     }
 
-    Pipeline p;
-    p.target = resolveTarget(s);
+    Pipeline& p = pipelineFor(s);
     if (!p.target.color || p.target.clip.empty()) return;
-    setupPipeline(s, p);
+    p.textured = false;
+    p.texture = TextureView{};
+    p.depthRange = !l.through;
 
     if (s.enabled(GU_TEXTURE_2D) && l.texSize) {
         switch (currentTexture(s, p.texture)) {
@@ -200,7 +224,6 @@ void drawPrimitives(const EngineState& s, const DrawArgs& a, const uint8_t* list
         case TextureStatus::BadAddress: return;
         }
     }
-    if (!l.through) p.depthRange = true;
 
     static thread_local std::vector<Vertex> vertices;
     const Transform tf = makeTransform(s, p.texture, l.through);

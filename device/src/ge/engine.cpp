@@ -2,6 +2,7 @@
 
 #include "diagnostics.h"
 #include "engine_parts.h"
+#include "memory_check.h"
 #include "pspgu.h"
 
 #include <cstring>
@@ -79,7 +80,33 @@ void fillDefaults(EngineState& s) {
     for (auto& m : s.matrices) setIdentity(m);
 }
 
+// Finds the copy that is the next command from word `from` on to touch memory; false when another kind of command (a
+// draw, a clear, the end, anything unknown or cut short) comes first. Registers, matrices and skipped data touch none.
+bool findNextCopy(const uint32_t* words, size_t wordCount, size_t from, CopyImageArgs& copy) {
+    for (size_t at = from; at < wordCount;) {
+        const uint32_t n = headerWords(words[at]);
+        if (n > wordCount - at - 1) return false;
+        switch (headerOp(words[at])) {
+        case Op::Skip:
+        case Op::SetReg:
+        case Op::Matrix: break;
+        case Op::CopyImage:
+            if (n != wordsOf(sizeof(CopyImageArgs))) return false;
+            std::memcpy(&copy, words + at + 1, sizeof copy);
+            return true;
+        default: return false;
+        }
+        at += 1 + size_t(n);
+    }
+    return false;
+}
+
 } // namespace
+
+MappedPages& listPages() {
+    static MappedPages pages;
+    return pages;
+}
 
 void resetEngine() {
     fillDefaults(state());
@@ -89,12 +116,16 @@ void resetEngine() {
 void executeList(const uint8_t* list, size_t bytes) {
     EngineState& s = state();
     forgetTextures();
+    listPages().forget();
     if (!list || reinterpret_cast<uintptr_t>(list) % 4 != 0) {
         report("GE", "display list at %p is not a word-aligned address; not run", static_cast<const void*>(list));
         return;
     }
     const uint32_t* words = reinterpret_cast<const uint32_t*>(list);
     const size_t wordCount = bytes / 4;
+    // A list in video memory could be changed by its own clears: it is read only as it runs.
+    const auto listStart = reinterpret_cast<uintptr_t>(list), vram = reinterpret_cast<uintptr_t>(vramBase());
+    const bool lookAhead = listStart + bytes <= vram || listStart >= vram + vramSize();
     size_t at = 0;
     while (at < wordCount) {
         const uint32_t head = words[at];
@@ -120,10 +151,13 @@ void executeList(const uint8_t* list, size_t bytes) {
                 report("GE", "malformed matrix command skipped");
             break;
         case Op::Clear:
-            if (n == 1)
-                clearBuffers(s, payload[0]);
-            else
+            if (n == 1) {
+                CopyImageArgs next;
+                const bool copyNext = lookAhead && findNextCopy(words, wordCount, at + 2, next);
+                clearBuffers(s, payload[0], copyNext ? &next : nullptr);
+            } else {
                 report("GE", "malformed clear command skipped");
+            }
             break;
         case Op::CopyImage:
             if (n == wordsOf(sizeof(CopyImageArgs))) {

@@ -39,4 +39,14 @@ bool readableMemory(uintptr_t p, size_t bytes) {
     return mincore(reinterpret_cast<void*>(first), pages * pageSize, vec) == 0;
 }
 
+bool MappedPages::readable(uintptr_t p, size_t bytes) {
+    const uintptr_t end = p + bytes;
+    for (const auto& [first, last] : known_)
+        if (p >= first && end <= last && end >= p) return true;
+    if (!readableMemory(p, bytes)) return false;
+    constexpr uintptr_t kPage = 4096;
+    if (known_.size() < 64) known_.emplace_back(p & ~(kPage - 1), (end + kPage - 1) & ~(kPage - 1));
+    return true;
+}
+
 } // namespace ge

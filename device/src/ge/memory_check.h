@@ -3,6 +3,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace ge {
 
@@ -15,5 +17,17 @@ bool insideVram(uintptr_t p, size_t bytes);
 // The whole of [p, p + bytes) lies in mapped memory of this process (video memory included). Addresses in the
 // first 64 KiB are never accepted: there a VRAM offset or a small integer was passed where an address belongs.
 bool readableMemory(uintptr_t p, size_t bytes);
+
+// readableMemory with a memory of the whole pages it found mapped, so that data inside them is not asked about
+// again: a question to the kernel costs far more than a look through a few ranges. Kept only for as long as nothing
+// can unmap them (while one list is recorded or run), then forgotten.
+class MappedPages {
+public:
+    bool readable(uintptr_t p, size_t bytes);
+    void forget() { known_.clear(); }
+
+private:
+    std::vector<std::pair<uintptr_t, uintptr_t>> known_; // [first, end) page ranges
+};
 
 } // namespace ge

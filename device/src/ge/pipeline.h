@@ -62,7 +62,8 @@ struct SpanStart {
 // blend); false when it does not, and nothing was drawn.
 bool drawTexturedRect(const Pipeline& p, int x0, int x1, int y0, int y1, int texX, int texY, const SpanStart& colour);
 
-// Sets everything but the target and texture view from the registers.
+// Sets everything but the target and texture view from the registers. Draws keep its result while the registers
+// stay the same, the texture image's (RegTexPsm to RegTexAddrHi) aside: it must not read those.
 void setupPipeline(const EngineState& s, Pipeline& p);
 
 // The pixels first <= i < end of a span (counted from its start) that can show.

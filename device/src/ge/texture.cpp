@@ -233,7 +233,7 @@ TextureStatus currentTexture(const EngineState& s, TextureView& view) {
     const size_t lastRowBytes = size_t(width) * bpp;
     const size_t bytes = swizzled ? swizzledOffset(lastRowBytes - 1, height - 1, rowBytes) + 1
                                   : rowBytes * (height - 1) + lastRowBytes;
-    if (!readableMemory(address, bytes)) {
+    if (!listPages().readable(address, bytes)) {
         report("GE", "texture at %p (%zu bytes) is not readable memory; draw skipped",
                reinterpret_cast<void*>(address), bytes);
         return TextureStatus::BadAddress;

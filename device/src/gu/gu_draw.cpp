@@ -11,22 +11,11 @@ using namespace gu;
 
 namespace {
 
-bool readable(const void* data, size_t bytes) {
-    const auto begin = reinterpret_cast<uintptr_t>(data), end = begin + bytes;
-    auto& known = lib().mappedPages;
-    for (const auto& [first, last] : known)
-        if (begin >= first && end <= last && end >= begin) return true;
-    if (!ge::readableMemory(begin, bytes)) return false;
-    constexpr uintptr_t kPage = 4096;
-    if (known.size() < 64) known.emplace_back(begin & ~(kPage - 1), (end + kPage - 1) & ~(kPage - 1));
-    return true;
-}
-
 // Where the engine finds `bytes` of caller data: in place when it lies in the open list, else a copy put into the
 // list now. False when the data is not readable or the list is full (both reported).
 bool placeInList(const void* data, size_t bytes, const char* what, uint32_t& offset) {
     if (offsetInList(data, bytes, offset)) return true;
-    if (!readable(data, bytes)) {
+    if (!lib().mappedPages.readable(reinterpret_cast<uintptr_t>(data), bytes)) {
         ge::report("GU", "sceGuDrawArray: %s at %p (%zu bytes) is not readable memory; draw skipped", what, data,
                    bytes);
         return false;

@@ -2,6 +2,7 @@
 // files of the library.
 #pragma once
 #include "../ge/commands.h"
+#include "../ge/memory_check.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,8 +33,7 @@ struct Library {
     std::vector<FinishedList> sendable;  // finished call/send lists sceGuSendList may run
     std::vector<std::unique_ptr<uint8_t[]>> sinks; // memory handed out after an overflow
     std::vector<const void*> overflowedLists;      // lists already reported as overflowing
-    // Whole pages found mapped while this list is recorded: data inside them is not asked about again.
-    std::vector<std::pair<uintptr_t, uintptr_t>> mappedPages;
+    ge::MappedPages mappedPages; // while this list is recorded
 
     int drawPsm = 3;
     uint32_t drawOffset = 0;

@@ -42,7 +42,7 @@ void startList(int cid, void* buffer, size_t capacityBytes) {
         ge::report("GU", "sceGuStart while the list at %p is still open: that list is dropped",
                    static_cast<void*>(l.list.base));
     l.sinks.clear();
-    l.mappedPages.clear();
+    l.mappedPages.forget();
     l.list = ListRecorder{};
     if (!buffer) {
         ge::report("GU", "sceGuStart without a list buffer: nothing is recorded until the next sceGuStart");
