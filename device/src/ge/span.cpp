@@ -150,12 +150,8 @@ GE_INLINE bool uniformPairs(const uint64_t* top, const uint64_t* bottom) {
 
 GE_INLINE int64_t floorDivide(int64_t a, int64_t d) { return a >= 0 ? a / d : -((-a + d - 1) / d); } // d > 0
 
-// The part of range whose i puts a + d * i in [lo, hi).
-ShadedRange within(ShadedRange range, int64_t a, int64_t d, int64_t lo, int64_t hi) {
-    if (range.first >= range.end) return range;
-    // Both ends inside: so is everything between, without a division.
-    const int64_t atFirst = a + d * range.first, atLast = a + d * (range.end - 1);
-    if (atFirst >= lo && atFirst < hi && atLast >= lo && atLast < hi) return range;
+// within's work once an end of the range lies outside [lo, hi).
+ShadedRange withinByDivision(ShadedRange range, int64_t a, int64_t d, int64_t lo, int64_t hi) {
     if (d < 0) { // the same with everything negated: -a - d * i in [1 - hi, 1 - lo)
         const int64_t negatedLo = 1 - hi;
         hi = 1 - lo;
@@ -170,6 +166,20 @@ ShadedRange within(ShadedRange range, int64_t a, int64_t d, int64_t lo, int64_t 
     return range;
 }
 
+// The part of range whose i puts a + d * i in [lo, hi).
+GE_INLINE ShadedRange within(ShadedRange range, int64_t a, int64_t d, int64_t lo, int64_t hi) {
+    if (range.first >= range.end) return range;
+    // Both ends inside: so is everything between, without a division.
+    const int64_t atFirst = a + d * range.first, atLast = a + d * (range.end - 1);
+    if (atFirst >= lo && atFirst < hi && atLast >= lo && atLast < hi) return range;
+    return withinByDivision(range, a, d, lo, hi);
+}
+
+// The texture's tables as texture.h hands them out, without the call once this draw has asked for them.
+GE_INLINE const uint32_t* texelsOf(const TextureView& tv) { return tv.texels ? tv.texels : convertedTexels(tv); }
+GE_INLINE const uint64_t* pairsOf(const TextureView& tv) { return tv.pairs ? tv.pairs : texelPairs(tv); }
+GE_INLINE const TexelBounds& boundsOf(const TextureView& tv) { return tv.bounds ? *tv.bounds : visibleTexels(tv); }
+
 // Bilinear sampling along a span with constant steps, in 16.16 fixed point: no float work per pixel. Each row's
 // two texels come from the texture's pair table in one load.
 ShadedRange fetchLinearAffine(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
@@ -179,7 +189,7 @@ ShadedRange fetchLinearAffine(const Pipeline& p, int n, const SpanStart& v, uint
     const int32_t ds = toFixed16(v.ds), dt = toFixed16(v.dt);
     const int w = tv.width, h = tv.height;
     const bool clampU = p.clampU, clampV = p.clampV;
-    const uint64_t* pairs = texelPairs(tv) + 1; // index -1 is the first entry
+    const uint64_t* pairs = pairsOf(tv) + 1; // index -1 is the first entry
     const int stride = w + 1;
     const FilterWeights& weights = filterWeights();
 
@@ -194,7 +204,7 @@ ShadedRange fetchLinearAffine(const Pipeline& p, int n, const SpanStart& v, uint
             // keeps off the texture's border, the wrapped neighbours of the first and last columns (and rows) lie
             // outside it, so the pixels that can show are those whose first column runs from the one before the
             // rectangle to its last, and likewise for rows.
-            const TexelBounds& b = visibleTexels(tv);
+            const TexelBounds& b = boundsOf(tv);
             if (b.x0 > b.x1) return {0, 0};
             if (b.x0 >= 1 && b.x1 <= w - 2)
                 range = within(range, s, ds, int64_t(b.x0 - 1) << 16, int64_t(b.x1 + 1) << 16);
@@ -235,7 +245,7 @@ ShadedRange fetchLinearAffine(const Pipeline& p, int n, const SpanStart& v, uint
 template <int Tex, bool Perspective>
 ShadedRange fetchTexels(const Pipeline& p, int n, const SpanStart& v, uint32_t* out) {
     const TextureView& tv = p.texture;
-    convertedTexels(tv);
+    texelsOf(tv);
     if (Tex == Nearest && !Perspective && v.dt == 0.0f) {
         // One texel row for the whole span (sprites): walk along it.
         const uint32_t* row = tv.texels + size_t(wrap(floorFixed8(v.t) >> 8, tv.height, p.clampV)) * tv.width;
