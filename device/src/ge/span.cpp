@@ -160,8 +160,9 @@ ShadedRange withinByDivision(ShadedRange range, int64_t a, int64_t d, int64_t lo
         d = -d;
     }
     if (d == 0) return {range.first, range.first}; // the ends were outside
-    range.first = int(std::max<int64_t>(range.first, -floorDivide(a - lo, d)));
-    range.end = int(std::min<int64_t>(range.end, floorDivide(hi - 1 - a, d) + 1));
+    // a + d * i grows with i: only an end that lies outside moves.
+    if (a + d * range.first < lo) range.first = int(std::max<int64_t>(range.first, -floorDivide(a - lo, d)));
+    if (a + d * (range.end - 1) >= hi) range.end = int(std::min<int64_t>(range.end, floorDivide(hi - 1 - a, d) + 1));
     if (range.end < range.first) range.end = range.first;
     return range;
 }
