@@ -153,69 +153,57 @@ void rasterTriangle(const Pipeline& p, const TriangleSetup& setup, const ScreenV
             e.stepR = fall - e.stepQ * e.divisor;
         }
     }
-    // Rows go in batches: each edge narrows the batch's spans in a loop of its own (so its walking values stay in
-    // registers), then the spans are written; rows of one colour are handed over as one batch.
+    // Rows of one colour are handed over in batches.
     constexpr int kRowBatch = 64;
-    int64_t spanStart[kRowBatch], spanEnd[kRowBatch];
     FlatRow rows[kRowBatch];
-    for (int batchY = y0; batchY < y1; batchY += kRowBatch) {
-        const int count = std::min(kRowBatch, y1 - batchY);
-        for (int i = 0; i < count; ++i) {
-            spanStart[i] = c.x0;
-            spanEnd[i] = c.x1;
-        }
+    int rowCount = 0;
+    for (int y = y0; y < y1; ++y) {
+        int64_t xs = c.x0, xe = c.x1;
         for (Edge& e : edges) {
-            if (e.a16 == 0) { // horizontal: a row either lies inside it or not at all
-                for (int i = 0; i < count; ++i, e.k += e.b * kSubpixel)
-                    if (e.k <= 0) spanEnd[i] = spanStart[i] = c.x0;
-                continue;
-            }
-            int64_t q = e.q, r = e.r;
-            const int64_t stepQ = e.stepQ, stepR = e.stepR, divisor = e.divisor;
-            // On to the next row without a branch: the remainder's carry is too irregular to predict.
-            auto step = [&] {
-                q -= stepQ;
-                r -= stepR;
-                const int64_t borrow = r >> 63; // -1 when the remainder went below 0
-                r += divisor & borrow;
-                q += borrow;
-            };
             if (e.a16 > 0)
-                for (int i = 0; i < count; ++i, step()) spanStart[i] = std::max(spanStart[i], q + 1);
-            else
-                for (int i = 0; i < count; ++i, step()) spanEnd[i] = std::min(spanEnd[i], -q);
-            e.q = q;
-            e.r = r;
+                xs = std::max(xs, e.q + 1);
+            else if (e.a16 < 0)
+                xe = std::min(xe, -e.q);
+            else if (e.k <= 0)
+                xe = xs;
+            // On to the next row.
+            e.k += e.b * kSubpixel;
+            // Without a branch: the remainder's carry is too irregular to predict.
+            e.q -= e.stepQ;
+            e.r -= e.stepR;
+            const int64_t borrow = e.r >> 63; // -1 when the remainder went below 0
+            e.r += e.divisor & borrow;
+            e.q += borrow;
         }
-        int rowCount = 0;
-        for (int i = 0; i < count; ++i) {
-            const int64_t xs = spanStart[i], xe = spanEnd[i];
-            if (xs >= xe) continue;
-            const int y = batchY + i;
+        if (xs >= xe) continue;
+        if (write.flatRows) {
             const double cx = double(xs) + 0.5 - x0, cy = double(y) + 0.5 - yv0;
-            auto at = [&](const Plane& pl) { return float(pl.at0 + pl.dx * cx + pl.dy * cy); };
-            if (write.flatRows) {
-                rows[rowCount++] = {y, int(xs), int(xe), at(pz)};
-                continue;
+            rows[rowCount++] = {y, int(xs), int(xe), float(pz.at0 + pz.dx * cx + pz.dy * cy)};
+            if (rowCount == kRowBatch) {
+                write.flatRows(p, write, start, rows, rowCount);
+                rowCount = 0;
             }
-            start.z = at(pz);
-            if (setup.smooth) {
-                start.r = at(pr);
-                start.g = at(pg);
-                start.b = at(pb);
-                start.a = at(pa);
-            }
-            if (p.textured) {
-                start.s = at(ps);
-                start.t = at(pt);
-                start.q = at(pq);
-            } else {
-                start.q = 1.0f;
-            }
-            write(p, y, int(xs), int(xe), start);
+            continue;
         }
-        if (rowCount > 0) write.flatRows(p, write, start, rows, rowCount);
+        const double cx = double(xs) + 0.5 - x0, cy = double(y) + 0.5 - yv0;
+        auto at = [&](const Plane& pl) { return float(pl.at0 + pl.dx * cx + pl.dy * cy); };
+        start.z = at(pz);
+        if (setup.smooth) {
+            start.r = at(pr);
+            start.g = at(pg);
+            start.b = at(pb);
+            start.a = at(pa);
+        }
+        if (p.textured) {
+            start.s = at(ps);
+            start.t = at(pt);
+            start.q = at(pq);
+        } else {
+            start.q = 1.0f;
+        }
+        write(p, y, int(xs), int(xe), start);
     }
+    if (rowCount > 0) write.flatRows(p, write, start, rows, rowCount);
 }
 
 } // namespace ge
