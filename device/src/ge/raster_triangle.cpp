@@ -176,17 +176,16 @@ void rasterTriangle(const Pipeline& p, const TriangleSetup& setup, const ScreenV
             e.q += borrow;
         }
         if (xs >= xe) continue;
+        const double cx = double(xs) + 0.5 - x0, cy = double(y) + 0.5 - yv0;
+        auto at = [&](const Plane& pl) { return float(pl.at0 + pl.dx * cx + pl.dy * cy); };
         if (write.flatRows) {
-            const double cx = double(xs) + 0.5 - x0, cy = double(y) + 0.5 - yv0;
-            rows[rowCount++] = {y, int(xs), int(xe), float(pz.at0 + pz.dx * cx + pz.dy * cy)};
+            rows[rowCount++] = {y, int(xs), int(xe), at(pz)};
             if (rowCount == kRowBatch) {
                 write.flatRows(p, write, start, rows, rowCount);
                 rowCount = 0;
             }
             continue;
         }
-        const double cx = double(xs) + 0.5 - x0, cy = double(y) + 0.5 - yv0;
-        auto at = [&](const Plane& pl) { return float(pl.at0 + pl.dx * cx + pl.dy * cy); };
         start.z = at(pz);
         if (setup.smooth) {
             start.r = at(pr);
