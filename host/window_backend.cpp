@@ -9,14 +9,13 @@
 #include <thread>
 
 namespace {
-constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 constexpr size_t kFramePixels = size_t{device::kScreenWidth} * device::kScreenHeight;
 } // namespace
 
 WindowBackend::WindowBackend(const HostOptions& options, std::optional<PadTimeline> script, uint64_t startTick,
                              SdlAudio& audio, const TapSettings& taps)
     : options_(options), script_(std::move(script)), clock_(startTick), stats_(options.stats), audio_(audio),
-      taps_(taps, PSP_CTRL_RTRIGGER), frame_(kFramePixels, 0), nextVblank_(std::chrono::steady_clock::now() + kFramePeriod) {}
+      taps_(taps, PSP_CTRL_RTRIGGER), frame_(kFramePixels, 0), pacer_(std::chrono::steady_clock::now()) {}
 
 WindowBackend::~WindowBackend() {
     if (record_) std::fclose(record_);
@@ -71,11 +70,11 @@ void WindowBackend::vblank(const uint32_t* frame) {
     // Pace the vertical blanks in real time; while the window has no focus or the quit question is asked, the
     // console stands still.
     std::unique_lock<std::mutex> lock(mutex_);
-    wake_.wait_until(lock, nextVblank_, [this] { return stopped_; });
+    wake_.wait_until(lock, pacer_.blank(changed), [this] { return stopped_ || (pacer_.ahead() && inputCame_); });
+    inputCame_ = false;
     wake_.wait(lock, [this] { return stopped_ || still_ == 0; });
     if (stopped_) wake_.wait(lock, [] { return false; }); // parked for good: the window thread ends the process
-    const auto now = std::chrono::steady_clock::now();
-    nextVblank_ = std::max(nextVblank_ + kFramePeriod, now);
+    pacer_.resumed(std::chrono::steady_clock::now());
     const uint64_t count = clock_.advance();
     if (options_.frames && count >= *options_.frames) {
         limitReached_ = true;
@@ -100,8 +99,14 @@ device::PadState WindowBackend::pad() {
 }
 
 void WindowBackend::setLivePad(const device::PadState& pad, uint32_t ms) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    taps_.hold(pad, ms);
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        taps_.hold(pad, ms);
+        inputCame_ = true;
+        wake = pacer_.ahead(); // the game thread waits longer than a period: it answers now instead
+    }
+    if (wake) wake_.notify_all();
 }
 
 void WindowBackend::setStill(Still reason, bool still) {
@@ -110,7 +115,7 @@ void WindowBackend::setStill(Still reason, bool still) {
         std::lock_guard<std::mutex> lock(mutex_);
         const unsigned was = still_;
         still_ = still ? (still_ | reason) : (still_ & ~unsigned{reason});
-        if (was != 0 && still_ == 0) nextVblank_ = std::chrono::steady_clock::now() + kFramePeriod;
+        if (was != 0 && still_ == 0) pacer_.restart(std::chrono::steady_clock::now());
         if (still_ != 0) taps_.releaseAll(); // keys let go meanwhile are never seen going up
         paused = still_ != 0;
     }

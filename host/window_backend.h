@@ -7,6 +7,7 @@
 #include "input_script.h"
 #include "key_taps.h"
 #include "options.h"
+#include "vblank_pacer.h"
 
 #include "device/backend.h"
 
@@ -76,7 +77,8 @@ private:
     int freshFirst_ = device::kScreenHeight; // the rows changed since the window last took the frame
     int freshEnd_ = 0;
     bool displayOn_ = false;
-    std::chrono::steady_clock::time_point nextVblank_;
+    VblankPacer pacer_;
+    bool inputCame_ = false; // since the game thread last began a frame
 
     std::function<void()> notify_;
     FILE* record_ = nullptr;
