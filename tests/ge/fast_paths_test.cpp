@@ -152,13 +152,7 @@ TEST_F(OneColour, TrianglesOnTheScreenWriteWhatTheGeneralWayWrites) {
 // fragments beyond it, the one-colour way as the general way.
 TEST_F(OneColour, TriangleLeavingTheDepthRangeDropsWhatTheGeneralWayDrops) {
     start();
-    sceGumMatrixMode(GU_PROJECTION);
-    sceGumLoadIdentity();
-    sceGumPerspective(75.0f, 16.0f / 9.0f, 0.5f, 1000.0f);
-    sceGumMatrixMode(GU_VIEW);
-    sceGumLoadIdentity();
-    sceGumMatrixMode(GU_MODEL);
-    sceGumLoadIdentity();
+    gamePerspective();
     finish();
     // The near edge lies just before the far end (900 of 1000), the far corner well beyond it (5000): most of the
     // triangle lies beyond the range.

@@ -4,6 +4,16 @@
 
 namespace getest {
 
+void gamePerspective() {
+    sceGumMatrixMode(GU_PROJECTION);
+    sceGumLoadIdentity();
+    sceGumPerspective(75.0f, 16.0f / 9.0f, 0.5f, 1000.0f);
+    sceGumMatrixMode(GU_VIEW);
+    sceGumLoadIdentity();
+    sceGumMatrixMode(GU_MODEL);
+    sceGumLoadIdentity();
+}
+
 void Screen::SetUp() {
     sceGuInit();
     start();

@@ -20,6 +20,10 @@ constexpr uint32_t kFreeOffset = 0x154000; // first byte after the frame and dep
 inline void* vramOffset(uint32_t offset) { return reinterpret_cast<void*>(uintptr_t(offset)); }
 inline uint8_t* vramAt(uint32_t offset) { return static_cast<uint8_t*>(sceGeEdramGetAddr()) + offset; }
 
+// The projection and view the game draws its 3D pieces with (75 degrees, 16:9, near 0.5, far 1000), and no model
+// transform: recorded into the open list.
+void gamePerspective();
+
 class Screen : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -89,16 +89,6 @@ float screenX(const Vec4& c) { return 240.0f + 240.0f * c.x / c.w; }
 float screenY(const Vec4& c) { return 136.0f - 136.0f * c.y / c.w; }
 float depthOf(const Vec4& c) { return 30000.0f - 20000.0f * c.z / c.w; }
 
-void gamePerspective() {
-    sceGumMatrixMode(GU_PROJECTION);
-    sceGumLoadIdentity();
-    sceGumPerspective(75.0f, 16.0f / 9.0f, 0.5f, 1000.0f);
-    sceGumMatrixMode(GU_VIEW);
-    sceGumLoadIdentity();
-    sceGumMatrixMode(GU_MODEL);
-    sceGumLoadIdentity();
-}
-
 struct ColorVertex {
     uint32_t color;
     float x, y, z;
