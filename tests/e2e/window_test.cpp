@@ -45,6 +45,14 @@ size_t lineIndex(const std::string& text, const std::string& piece) {
     return at == std::string::npos ? std::string::npos : static_cast<size_t>(std::count(text.begin(), text.begin() + long(at), '\n'));
 }
 
+// Both pieces are in the log, the first on an earlier line than the second.
+void expectInOrder(const std::string& log, const std::string& first, const std::string& second) {
+    const size_t a = lineIndex(log, first), b = lineIndex(log, second);
+    ASSERT_NE(a, std::string::npos) << log;
+    ASSERT_NE(b, std::string::npos) << log;
+    EXPECT_LT(a, b) << log;
+}
+
 TEST(Window, RunsAndRecordsAReplayableTimelineWithAQuietTerminal) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     WindowRun w;
@@ -89,11 +97,8 @@ TEST(Window, DesktopKeysPauseLeaveResizeAndAreRemembered) {
     EXPECT_EQ(readBytes(w.stage.file("left.png")), readBytes(w.stage.file("console_left.png")));
 
     const std::string log = w.log();
-    const size_t full = lineIndex(log, "window 1280x800 full screen, picture at scale 2 at 160,128");
-    const size_t resized = lineIndex(log, "window 1000x700, picture at scale 2 at 20,78");
-    ASSERT_NE(full, std::string::npos) << log;
-    ASSERT_NE(resized, std::string::npos) << log;
-    EXPECT_LT(full, resized) << log;
+    expectInOrder(log, "window 1280x800 full screen, picture at scale 2 at 160,128",
+                  "window 1000x700, picture at scale 2 at 20,78");
     EXPECT_NE(log.find("sound muted"), std::string::npos) << log;
     const std::string settings = w.settings();
     EXPECT_NE(settings.find("size = 1000x700\n"), std::string::npos) << settings;
@@ -154,11 +159,7 @@ TEST(Window, ExitClosesTheWindowAtOnce) {
     const KokmeloRun run = w.run({"--verbose", "--input", w.stage.write("s.txt", script)}, "");
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string log = w.log();
-    const size_t closed = lineIndex(log, "window closed; the game has ended");
-    const size_t unblocked = lineIndex(log, "Unblocked; exiting.");
-    ASSERT_NE(closed, std::string::npos) << log;
-    ASSERT_NE(unblocked, std::string::npos) << log;
-    EXPECT_LT(closed, unblocked) << log;
+    expectInOrder(log, "window closed; the game has ended", "Unblocked; exiting.");
     EXPECT_EQ(linesWith(run.err, "Plugins/Common").size(), 3u) << run.err;
 }
 
