@@ -47,20 +47,12 @@ void WindowBackend::vblank(const uint32_t* frame) {
         displayOn_ = frame != nullptr;
         for (int y = 0; y < device::kScreenHeight; ++y) {
             uint32_t* row = &frame_[size_t{static_cast<size_t>(y)} * device::kScreenWidth];
-            const size_t bytes = device::kScreenWidth * sizeof(uint32_t);
-            bool rowChanged = false;
             if (!frame) {
                 if (!switched) break;
-                std::memset(row, 0, bytes);
-                rowChanged = true;
-            } else if (const uint32_t* source = frame + size_t{static_cast<size_t>(y)} * device::kFrameStride;
-                       std::memcmp(row, source, bytes) != 0) {
-                std::memcpy(row, source, bytes);
-                rowChanged = true;
-            }
-            if (rowChanged) {
-                freshFirst_ = std::min(freshFirst_, y);
-                freshEnd_ = std::max(freshEnd_, y + 1);
+                std::memset(row, 0, device::kScreenWidth * sizeof(uint32_t));
+                fresh_.addRow(y);
+                changed = true;
+            } else if (fresh_.update(y, row, frame + size_t{static_cast<size_t>(y)} * device::kFrameStride)) {
                 changed = true;
             }
         }
@@ -125,20 +117,16 @@ void WindowBackend::setStill(Still reason, bool still) {
 
 bool WindowBackend::drawFrame(const FrameDrawer& draw, bool whole) {
     std::lock_guard<std::mutex> lock(frameMutex_);
-    if (whole) {
-        freshFirst_ = 0;
-        freshEnd_ = device::kScreenHeight;
-    }
-    if (freshFirst_ >= freshEnd_) return false;
-    draw(frame_, freshFirst_, freshEnd_);
-    freshFirst_ = device::kScreenHeight;
-    freshEnd_ = 0;
+    if (whole) fresh_.addAll();
+    if (fresh_.empty()) return false;
+    draw(frame_, fresh_);
+    fresh_.clear();
     return true;
 }
 
 void WindowBackend::readFrame(const FrameDrawer& read) {
     std::lock_guard<std::mutex> lock(frameMutex_);
-    read(frame_, 0, device::kScreenHeight);
+    read(frame_, fresh_);
 }
 
 bool WindowBackend::frameLimitReached() const {

@@ -4,6 +4,7 @@
 #include "audio/sdl_audio.h"
 #include "frame_clock.h"
 #include "frame_stats.h"
+#include "fresh_area.h"
 #include "input_script.h"
 #include "key_taps.h"
 #include "options.h"
@@ -42,12 +43,12 @@ public:
     enum Still : unsigned { kUnfocused = 1, kAsking = 2 };
     void setStill(Still reason, bool still);
     uint64_t frames() const { return clock_.frames(); }
-    // Hands the newest frame (480 x 272, packed) to draw if one came since the last call, with the rows that changed
-    // since then: firstRow to endRow (not included). With `whole`, the frame is handed over in any case, all rows.
+    // Hands the newest frame (480 x 272, packed) to draw if one came since the last call, with the area that changed
+    // since then. With `whole`, the frame is handed over in any case, all of it fresh.
     // The frame is not copied: the game thread waits at its vertical blank while draw runs, so draw only draws.
-    using FrameDrawer = std::function<void(const std::vector<uint32_t>& pixels, int firstRow, int endRow)>;
+    using FrameDrawer = std::function<void(const std::vector<uint32_t>& pixels, const FreshArea& fresh)>;
     bool drawFrame(const FrameDrawer& draw, bool whole = false);
-    // Hands the newest frame, all rows, to read, and leaves the changed rows for the next drawFrame.
+    // Hands the newest frame to read, and leaves what changed for the next drawFrame.
     void readFrame(const FrameDrawer& read);
     bool frameLimitReached() const;
     // From now on the game thread stays parked at its next vertical blank.
@@ -72,10 +73,9 @@ private:
     unsigned still_ = 0;
     bool stopped_ = false;
     bool limitReached_ = false;
-    std::mutex frameMutex_; // the frame and its changed rows
+    std::mutex frameMutex_; // the frame and what of it changed
     std::vector<uint32_t> frame_;
-    int freshFirst_ = device::kScreenHeight; // the rows changed since the window last took the frame
-    int freshEnd_ = 0;
+    FreshArea fresh_; // changed since the window last took the frame
     bool displayOn_ = false;
     VblankPacer pacer_;
     bool inputCame_ = false; // since the game thread last began a frame

@@ -253,8 +253,8 @@ private:
 
     void drawFrame(bool whole) {
         const bool drawn = backend_.drawFrame(
-            [this](const std::vector<uint32_t>& pixels, int first, int end) {
-                w_.picture.draw(w_.window, pixels, still_ != 0, first, end);
+            [this](const std::vector<uint32_t>& pixels, const FreshArea& fresh) {
+                w_.picture.draw(w_.window, pixels, still_ != 0, fresh);
             },
             whole);
         if (drawn) w_.picture.show(w_.window);
@@ -292,7 +292,7 @@ private:
             backend_.setLivePad(held_.pad(w_.controller), SDL_GetTicks());
         } else if (step.action == "screenshot") {
             std::vector<uint32_t> strided(size_t{device::kFrameStride} * device::kScreenHeight, 0);
-            backend_.readFrame([&strided](const std::vector<uint32_t>& pixels, int, int) {
+            backend_.readFrame([&strided](const std::vector<uint32_t>& pixels, const FreshArea&) {
                 for (int y = 0; y < device::kScreenHeight; ++y)
                     std::memcpy(&strided[size_t(y) * device::kFrameStride], &pixels[size_t(y) * device::kScreenWidth],
                                 device::kScreenWidth * sizeof(uint32_t));

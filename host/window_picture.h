@@ -1,5 +1,7 @@
 // The console's picture in the window: drawn at the largest whole-number scale that fits, centred on black.
 #pragma once
+#include "fresh_area.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -13,9 +15,8 @@ public:
     ~WindowPicture();
 
     // Draws the frame (480 x 272 packed ABGR pixels) into the window's surface; dimmed, darker, so that the player
-    // sees the console stand still. Only rows firstRow to endRow (not included) changed since the last call.
-    void draw(SDL_Window* window, const std::vector<uint32_t>& pixels, bool dimmed = false, int firstRow = 0,
-              int endRow = 272);
+    // sees the console stand still. Only the fresh area changed since the last call.
+    void draw(SDL_Window* window, const std::vector<uint32_t>& pixels, bool dimmed, const FreshArea& fresh);
     // Puts what draw changed on the screen. Apart from draw, so that the frame's pixels need not stay locked while
     // the display takes its time.
     void show(SDL_Window* window);
@@ -26,6 +27,6 @@ private:
     int drawnWidth_ = 0;
     int drawnHeight_ = 0;
     std::vector<uint32_t> dimmed_;
-    enum class Shown { Nothing, Band, Whole } pending_ = Shown::Nothing; // what draw left for show
-    SDL_Rect band_{};
+    bool wholePending_ = false;         // what draw left for show: the whole window,
+    std::vector<SDL_Rect> boxesPending_; // or these parts of it
 };
