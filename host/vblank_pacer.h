@@ -19,6 +19,9 @@ public:
     // At a vertical blank, whether the frame shown differs from the one before: the time until which the game thread
     // waits before its next frame (a time already past when it need not wait).
     Clock::time_point blank(bool changed);
+    // Before a vertical blank: whether its frame begins a pair, that is, its wait is left out if it shows no change.
+    // Nobody sees that frame, as the next one follows at once, so it need not be compared: it is taken as unchanged.
+    bool pairBegins() const { return unchanged_ >= kIdleFrames - 1 && !ahead_; }
     // Whether input may end the current wait early: the frame after it is a period ahead of time anyway.
     bool ahead() const { return ahead_; }
     // After the wait, which ended at now (early or not).

@@ -40,7 +40,12 @@ void WindowBackend::writeRecordLine(const std::string& line) {
 void WindowBackend::vblank(const uint32_t* frame) {
     stats_.waitBegins();
     bool changed = false;
+    bool unseen = false; // the first frame of a pair, never on show as the next follows at once: not compared
     {
+        std::lock_guard<std::mutex> lock(mutex_);
+        unseen = pacer_.pairBegins() && frame != nullptr && displayOn_;
+    }
+    if (!unseen) {
         // Only a frame that differs from the one on show is handed over: an idle menu costs no drawing at all.
         std::lock_guard<std::mutex> lock(frameMutex_);
         const bool switched = (frame != nullptr) != displayOn_;

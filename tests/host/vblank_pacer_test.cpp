@@ -16,9 +16,11 @@ using std::chrono::microseconds;
 struct Pacing {
     std::vector<long> starts; // when each frame began, in microseconds from the start
     int sleeps = 0;           // waits that really slept
+    int unseen = 0;           // frames that began a pair, and so were not compared
 };
 
-// Frame k shows a change when changed(k); input comes at inputAt (microseconds), if at all.
+// Frame k shows a change when changed(k), unless it begins a pair: the window does not compare those. Input comes at
+// inputAt (microseconds), if at all.
 Pacing simulate(int frames, const std::function<bool(int)>& changed, std::optional<long> inputAt = std::nullopt) {
     const Clock::time_point origin{};
     VblankPacer pacer(origin);
@@ -27,7 +29,10 @@ Pacing simulate(int frames, const std::function<bool(int)>& changed, std::option
     for (int k = 0; k < frames; ++k) {
         run.starts.push_back(static_cast<long>(std::chrono::duration_cast<microseconds>(now - origin).count()));
         now += microseconds(100); // the frame's work
-        Clock::time_point until = pacer.blank(changed(k));
+        const bool unseen = pacer.pairBegins();
+        run.unseen += unseen;
+        Clock::time_point until = pacer.blank(!unseen && changed(k));
+        if (unseen) EXPECT_LE(until, now) << "frame " << k << " begins a pair, yet waits";
         if (inputAt && pacer.ahead() && origin + microseconds(*inputAt) > now)
             until = std::min(until, origin + microseconds(*inputAt));
         if (until > now) {
@@ -55,6 +60,7 @@ TEST(VblankPacer, AnUnchangedScreenRunsFramesInPairsAfterASecond) {
     const Pacing run = simulate(300, [](int) { return false; });
     // Single frames until the 60th unchanged one, then one wake for every two frames.
     EXPECT_EQ(run.sleeps, 59 + (300 - 59) / 2);
+    EXPECT_EQ(run.unseen, 300 - run.sleeps); // each pair's first frame, and only those
     for (int k = 0; k < 300; ++k) {
         EXPECT_GE(early(run, k), -1) << "frame " << k << " is late";
         EXPECT_LE(early(run, k), kPeriod) << "frame " << k << " is more than a period early";
