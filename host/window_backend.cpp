@@ -5,7 +5,6 @@
 #include <SDL.h>
 
 #include <cstring>
-#include <thread>
 
 namespace {
 constexpr size_t kFramePixels = size_t{device::kScreenWidth} * device::kScreenHeight;
