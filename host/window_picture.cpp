@@ -43,14 +43,14 @@ void widenTwice(const uint32_t* in, uint32_t* row, uint32_t* below, int left, in
 #endif
 }
 
-// Nearest-neighbour scaling of one box of the frame by a whole number into a 4-byte surface, red and blue swapped on
-// the way when the surface is XRGB (as X11's are): each row is widened once and copied down (at scale 2, written
-// twice). SDL's own conversion and stretch take two passes and work pixel by pixel, at several times the cost.
+// Nearest-neighbour scaling of one box of the frame (whole groups of four pixels wide) by a whole number into a 4-byte
+// surface, red and blue swapped on the way when the surface is XRGB (as X11's are): each row is widened once and
+// copied down (at scale 2, written twice). SDL's own conversion and stretch take two passes and work pixel by pixel,
+// at several times the cost.
 template <bool kSwapRedBlue>
 void scaleInto(const std::vector<uint32_t>& pixels, SDL_Surface* surface, const SDL_Rect& target, int scale,
                const FreshArea::Box& box) {
-    static_assert(device::kScreenWidth % 4 == 0, "a row is whole groups of four pixels");
-    const int left = box.x & ~3, right = (box.x + box.width + 3) & ~3;
+    const int left = box.x, right = box.x + box.width;
     auto* out = static_cast<uint8_t*>(surface->pixels) + (target.y + box.y * scale) * surface->pitch + target.x * 4;
     for (int y = box.y; y < box.y + box.height; ++y) {
         const uint32_t* in = &pixels[size_t(y) * device::kScreenWidth];
@@ -96,9 +96,15 @@ void WindowPicture::draw(SDL_Window* window, const std::vector<uint32_t>& shown,
         drawnWidth_ = surface->w;
         drawnHeight_ = surface->h;
     }
-    const std::vector<FreshArea::Box> boxes =
+    std::vector<FreshArea::Box> boxes =
         whole ? std::vector<FreshArea::Box>{{0, 0, device::kScreenWidth, device::kScreenHeight}} : fresh.boxes();
     if (boxes.empty()) return;
+    static_assert(device::kScreenWidth % 4 == 0, "a row is whole groups of four pixels");
+    for (FreshArea::Box& box : boxes) { // widened to whole groups of four pixels, as the scaling draws them
+        const int right = (box.x + box.width + 3) & ~3;
+        box.x &= ~3;
+        box.width = right - box.x;
+    }
     const Uint32 format = surface->format->format;
     const bool fits = target.x >= 0 && target.y >= 0;
     if (fits && (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)) {
@@ -123,11 +129,9 @@ void WindowPicture::draw(SDL_Window* window, const std::vector<uint32_t>& shown,
         boxesPending_.clear();
     }
     if (wholePending_) return;
-    for (const FreshArea::Box& box : boxes) {
-        const int left = box.x & ~3, right = (box.x + box.width + 3) & ~3; // as drawn
+    for (const FreshArea::Box& box : boxes)
         boxesPending_.push_back(
-            {target.x + left * scale, target.y + box.y * scale, (right - left) * scale, box.height * scale});
-    }
+            {target.x + box.x * scale, target.y + box.y * scale, box.width * scale, box.height * scale});
 }
 
 void WindowPicture::show(SDL_Window* window) {
