@@ -10,6 +10,7 @@
 #include "window_geometry.h"
 #include "window_log.h"
 #include "window_picture.h"
+#include "window_waker.h"
 #include "window_test_steps.h"
 
 #include "device/backend.h"
@@ -108,8 +109,8 @@ void logWindow(SDL_Window* window) {
 class WindowLoop {
 public:
     WindowLoop(const HostOptions& options, PlayerSettings& player, Window& w, WindowBackend& backend, SdlAudio& audio,
-               std::vector<TestStep> steps)
-        : options_(options), player_(player), w_(w), backend_(backend), audio_(audio),
+               WindowWaker& waker, std::vector<TestStep> steps)
+        : options_(options), player_(player), w_(w), backend_(backend), audio_(audio), waker_(waker),
           held_(player.settings.bindings), steps_(std::move(steps)) {}
 
     Uint32 frameEvent = 0;
@@ -121,13 +122,12 @@ public:
     void run(const std::atomic<bool>& sessionDone) {
         showMute();
         while (!sessionDone) {
-            SDL_Event event;
             // Steps of a test look at the frame count every few milliseconds; a player's window sleeps until an
-            // event or a new frame comes (everything that ends the loop sends one too: the second is only a
+            // event or a new frame comes (everything that ends the loop wakes it too: the second is only a
             // safety net, and on an unchanged screen the window thread wakes about once a second).
-            if (SDL_WaitEventTimeout(&event, nextStep_ < steps_.size() ? 5 : 1000)) {
-                do handle(event);
-                while (SDL_PollEvent(&event));
+            if (waker_.wait(nextStep_ < steps_.size() ? 5 : 1000, w_.controller != nullptr)) {
+                SDL_Event event;
+                while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
                 backend_.setLivePad(held_.pad(w_.controller), SDL_GetTicks());
             }
             if (!windowClosed) drawFrame(false);
@@ -309,6 +309,7 @@ private:
     Window& w_;
     WindowBackend& backend_;
     SdlAudio& audio_;
+    WindowWaker& waker_;
     HeldInputs held_;
     unsigned still_ = 0;
     std::vector<TestStep> steps_;
@@ -352,25 +353,24 @@ int runWindowFrontend(const HostOptions& options, PadTimeline script) {
         SDL_Quit();
         return 2;
     }
-    WindowLoop loop(options, player, w, backend, audio, std::move(steps));
     // The window thread sleeps until an event comes: input, or the game thread's word that a new frame is there.
-    loop.frameEvent = SDL_RegisterEvents(2);
-    loop.closeEvent = loop.frameEvent + 1;
-    backend.setNotify([&loop] {
-        SDL_Event e{};
-        e.type = loop.frameEvent;
-        SDL_PushEvent(&e);
-    });
+    const Uint32 frameEvent = SDL_RegisterEvents(2);
+    WindowWaker waker(w.window, frameEvent);
+    WindowLoop loop(options, player, w, backend, audio, waker, std::move(steps));
+    loop.frameEvent = frameEvent;
+    loop.closeEvent = frameEvent + 1;
+    backend.setNotify([&waker] { waker.wake(); });
     device::setBackend(&backend);
 
     std::atomic<bool> sessionDone{false};
     int sessionStatus = 0;
     std::string sessionError;
     std::thread session([&] {
-        sessionStatus = runModuleSession(options.modulePath, sessionError, [&loop] {
+        sessionStatus = runModuleSession(options.modulePath, sessionError, [&loop, &waker] {
             SDL_Event e{};
             e.type = loop.closeEvent;
             SDL_PushEvent(&e);
+            waker.wake();
             std::unique_lock<std::mutex> lock(loop.closeMutex);
             loop.closed.wait(lock, [&loop] { return loop.windowClosed; });
         });
@@ -378,6 +378,7 @@ int runWindowFrontend(const HostOptions& options, PadTimeline script) {
         SDL_Event done{};
         done.type = SDL_USEREVENT;
         SDL_PushEvent(&done);
+        waker.wake();
     });
     loop.run(sessionDone);
     session.join();
