@@ -127,9 +127,9 @@ bool WindowBackend::drawFrame(const FrameDrawer& draw, bool whole) {
     return true;
 }
 
-void WindowBackend::readFrame(const FrameDrawer& read) {
+void WindowBackend::readFrame(const FrameReader& read) {
     std::lock_guard<std::mutex> lock(frameMutex_);
-    read(frame_, fresh_);
+    read(frame_);
 }
 
 bool WindowBackend::frameLimitReached() const {

@@ -49,7 +49,8 @@ public:
     using FrameDrawer = std::function<void(const std::vector<uint32_t>& pixels, const FreshArea& fresh)>;
     bool drawFrame(const FrameDrawer& draw, bool whole = false);
     // Hands the newest frame to read, and leaves what changed for the next drawFrame.
-    void readFrame(const FrameDrawer& read);
+    using FrameReader = std::function<void(const std::vector<uint32_t>& pixels)>;
+    void readFrame(const FrameReader& read);
     bool frameLimitReached() const;
     // From now on the game thread stays parked at its next vertical blank.
     void stopGame();

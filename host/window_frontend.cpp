@@ -10,8 +10,8 @@
 #include "window_geometry.h"
 #include "window_log.h"
 #include "window_picture.h"
-#include "window_waker.h"
 #include "window_test_steps.h"
+#include "window_waker.h"
 
 #include "device/backend.h"
 
@@ -292,7 +292,7 @@ private:
             backend_.setLivePad(held_.pad(w_.controller), SDL_GetTicks());
         } else if (step.action == "screenshot") {
             std::vector<uint32_t> strided(size_t{device::kFrameStride} * device::kScreenHeight, 0);
-            backend_.readFrame([&strided](const std::vector<uint32_t>& pixels, const FreshArea&) {
+            backend_.readFrame([&strided](const std::vector<uint32_t>& pixels) {
                 for (int y = 0; y < device::kScreenHeight; ++y)
                     std::memcpy(&strided[size_t(y) * device::kFrameStride], &pixels[size_t(y) * device::kScreenWidth],
                                 device::kScreenWidth * sizeof(uint32_t));
