@@ -3,6 +3,12 @@
 #pragma once
 #include <SDL.h>
 
-// True when the player answered Yes. For tests, KOKMELO_TEST_QUIT_ANSWER names a file: the question then waits for
-// that file to appear, takes its first word ("yes" or "no") as the answer and removes it, without a message box.
-bool askToQuit(SDL_Window* window);
+enum class QuitAnswer {
+    kNo,
+    kYes,
+    kSignal, // SIGINT or SIGTERM came while the question was open (a logout, a kill): the run ends as on Yes
+};
+
+// For tests, KOKMELO_TEST_QUIT_ANSWER names a file: the question then waits for that file to appear, takes its first
+// word ("yes" or "no") as the answer and removes it, without a message box.
+QuitAnswer askToQuit(SDL_Window* window);

@@ -234,9 +234,10 @@ private:
     void askToQuitNow() {
         standStill(WindowBackend::kAsking, true);
         logLine("asking \"Quit Kokmelo?\" at frame " + std::to_string(backend_.frames()));
-        const bool quit = askToQuit(w_.window);
-        logLine(std::string("answered ") + (quit ? "yes" : "no") + " at frame " + std::to_string(backend_.frames()));
-        if (quit) endWithGameParked(w_, backend_, audio_, "quit; the game was stopped", false);
+        const QuitAnswer answer = askToQuit(w_.window);
+        const char* said = answer == QuitAnswer::kYes ? "yes" : answer == QuitAnswer::kNo ? "no" : "by a signal";
+        logLine(std::string("answered ") + said + " at frame " + std::to_string(backend_.frames()));
+        if (answer != QuitAnswer::kNo) endWithGameParked(w_, backend_, audio_, "quit; the game was stopped", false);
         standStill(WindowBackend::kAsking, false);
     }
 

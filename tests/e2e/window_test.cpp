@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 #include <unistd.h>
 
@@ -145,6 +148,42 @@ TEST(Window, EscapeStopsTheClockUntilTheQuestionIsAnswered) {
     EXPECT_NE(answered[0].find("answered no"), std::string::npos);
     EXPECT_NE(answered[1].find("answered yes"), std::string::npos);
     EXPECT_NE(log.find("quit; the game was stopped"), std::string::npos) << log;
+}
+
+// The program running from the staged folder (its --module argument names the folder's module), or 0.
+pid_t findKokmelo(const StagedFolder& stage) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string arguments = readBytes(entry.path() / "cmdline");
+        std::replace(arguments.begin(), arguments.end(), '\0', '\n');
+        if (arguments.find("\n" + stage.modulePath() + "\n") != std::string::npos &&
+            arguments.find("xvfb-run") == std::string::npos)
+            return static_cast<pid_t>(std::stol(name));
+    }
+    return 0;
+}
+
+// A logout or a kill while the real message box asks: SIGTERM still ends the run at once, as Yes would, and takes
+// the box away with it.
+TEST(Window, SignalEndsTheRunWhileTheQuestionIsOpen) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    WindowRun w;
+    std::atomic<bool> ended{false};
+    std::thread logout([&] {
+        while (!ended && w.log().find("asking \"Quit Kokmelo?\"") == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the box is up
+        if (const pid_t pid = findKokmelo(w.stage)) kill(pid, SIGTERM);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const KokmeloRun run = w.run({}, "60 key Escape\n");
+    ended = true;
+    logout.join();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    const std::string log = w.log();
+    expectInOrder(log, "answered by a signal", "quit; the game was stopped");
 }
 
 // EXIT closes the window before the module is stopped (which takes the game a second or more); --verbose shows
