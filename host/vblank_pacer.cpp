@@ -4,17 +4,21 @@
 
 VblankPacer::Clock::time_point VblankPacer::blank(bool changed) {
     unchanged_ = changed ? 0 : std::min(unchanged_ + 1, kIdleFrames);
-    skip_ = unchanged_ >= kIdleFrames && !ahead_;
+    skip_ = unchanged_ >= kIdleFrames && ahead_ < kBatchFrames - 1;
     return skip_ ? Clock::time_point::min() : next_;
 }
 
 void VblankPacer::resumed(Clock::time_point now) {
-    if (!skip_ && now < next_) unchanged_ = 0; // input cut the wait short: single frames again for a second
-    ahead_ = skip_;
+    if (!skip_ && now < next_) { // input cut the wait short: single frames again, on a beat that starts now
+        unchanged_ = 0;
+        next_ = now;
+    }
+    ahead_ = skip_ ? ahead_ + 1 : 0;
     next_ = std::max(next_ + kPeriod, now);
 }
 
 void VblankPacer::restart(Clock::time_point now) {
     next_ = now + kPeriod;
-    ahead_ = skip_ = false;
+    ahead_ = 0;
+    skip_ = false;
 }

@@ -38,10 +38,10 @@ void WindowBackend::writeRecordLine(const std::string& line) {
 void WindowBackend::vblank(const uint32_t* frame) {
     stats_.waitBegins();
     bool changed = false;
-    bool unseen = false; // the first frame of a pair, never on show as the next follows at once: not compared
+    bool unseen = false; // a frame the next follows at once is never on show: not compared
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        unseen = pacer_.pairBegins() && frame != nullptr && displayOn_;
+        unseen = pacer_.followedAtOnce() && frame != nullptr && displayOn_;
     }
     if (!unseen) {
         // Only a frame that differs from the one on show is handed over: an idle menu costs no drawing at all.

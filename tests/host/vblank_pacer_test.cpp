@@ -16,11 +16,11 @@ using std::chrono::microseconds;
 struct Pacing {
     std::vector<long> starts; // when each frame began, in microseconds from the start
     int sleeps = 0;           // waits that really slept
-    int unseen = 0;           // frames that began a pair, and so were not compared
+    int unseen = 0;           // frames the next one followed at once, and so were not compared
 };
 
-// Frame k shows a change when changed(k), unless it begins a pair: the window does not compare those. Input comes at
-// inputAt (microseconds), if at all.
+// Frame k shows a change when changed(k), unless the next frame follows it at once: the window does not compare those.
+// Input comes at inputAt (microseconds), if at all.
 Pacing simulate(int frames, const std::function<bool(int)>& changed, std::optional<long> inputAt = std::nullopt) {
     const Clock::time_point origin{};
     VblankPacer pacer(origin);
@@ -29,10 +29,12 @@ Pacing simulate(int frames, const std::function<bool(int)>& changed, std::option
     for (int k = 0; k < frames; ++k) {
         run.starts.push_back(static_cast<long>(std::chrono::duration_cast<microseconds>(now - origin).count()));
         now += microseconds(100); // the frame's work
-        const bool unseen = pacer.pairBegins();
+        const bool unseen = pacer.followedAtOnce();
         run.unseen += unseen;
         Clock::time_point until = pacer.blank(!unseen && changed(k));
-        if (unseen) EXPECT_LE(until, now) << "frame " << k << " begins a pair, yet waits";
+        if (unseen) {
+            EXPECT_LE(until, now) << "frame " << k << " is not compared, yet waits";
+        }
         if (inputAt && pacer.ahead() && origin + microseconds(*inputAt) > now)
             until = std::min(until, origin + microseconds(*inputAt));
         if (until > now) {
@@ -56,38 +58,58 @@ TEST(VblankPacer, AChangingScreenRunsAFramePerPeriod) {
     for (int k = 0; k < 300; ++k) EXPECT_NEAR(early(run, k), 0, 1) << "frame " << k;
 }
 
-TEST(VblankPacer, AnUnchangedScreenRunsFramesInPairsAfterASecond) {
-    const Pacing run = simulate(300, [](int) { return false; });
-    // Single frames until the 60th unchanged one, then one wake for every two frames.
-    EXPECT_EQ(run.sleeps, 59 + (300 - 59) / 2);
-    EXPECT_EQ(run.unseen, 300 - run.sleeps); // each pair's first frame, and only those
-    for (int k = 0; k < 300; ++k) {
+constexpr int kIdle = VblankPacer::kIdleFrames, kBatch = VblankPacer::kBatchFrames;
+constexpr long kMostAhead = (kBatch - 1) * kPeriod;
+
+TEST(VblankPacer, AnUnchangedScreenRunsFramesInBatchesAfterTwoSeconds) {
+    const Pacing run = simulate(400, [](int) { return false; });
+    // Single frames until the 120th unchanged one, then one wake for every eight frames.
+    EXPECT_EQ(run.sleeps, kIdle - 1 + (400 - (kIdle - 1)) / kBatch);
+    EXPECT_EQ(run.unseen, 400 - run.sleeps); // the frames that the next follows at once, and only those
+    for (int k = 0; k < 400; ++k) {
         EXPECT_GE(early(run, k), -1) << "frame " << k << " is late";
-        EXPECT_LE(early(run, k), kPeriod) << "frame " << k << " is more than a period early";
+        EXPECT_LE(early(run, k), kMostAhead) << "frame " << k << " is more than seven periods early";
     }
-    EXPECT_NEAR(early(run, 62), kPeriod - 100, 1); // the second of a pair begins right after the first
+    EXPECT_NEAR(early(run, kIdle + 2), 3 * (kPeriod - 100), 1); // a batch's frames follow each other at once
 }
 
-TEST(VblankPacer, AChangeBringsSingleFramesBackAtOnce) {
-    const Pacing run = simulate(300, [](int k) { return k >= 150; });
-    for (int k = 152; k < 300; ++k) EXPECT_NEAR(early(run, k), 0, 1) << "frame " << k;
+TEST(VblankPacer, AScreenThatChangesEverySecondKeepsSingleFrames) {
+    // COLOR's clock on a board the player leaves alone.
+    const Pacing run = simulate(600, [](int k) { return k % 60 == 0; });
+    EXPECT_EQ(run.sleeps, 600);
+    for (int k = 0; k < 600; ++k) EXPECT_NEAR(early(run, k), 0, 1) << "frame " << k;
 }
 
-TEST(VblankPacer, InputEndsAPairsWaitAndSingleFramesFollow) {
-    // Input 5 ms into the wait that follows a pair: the next frame begins at once.
-    const Pacing idle = simulate(300, [](int) { return false; });
+TEST(VblankPacer, AChangeEndsABatchAndTheFramesAfterItKeepToTheBeat) {
+    for (int first = 200; first < 200 + kBatch; ++first) {
+        const Pacing run = simulate(400, [first](int k) { return k >= first; });
+        // The change is seen at the latest with its batch's last frame; from the next frame on, frames begin on the
+        // console's beat again, and none ever begins late.
+        int seen = first;
+        while (seen < 399 && run.starts[size_t(seen + 1)] - run.starts[size_t(seen)] < kPeriod / 2) ++seen;
+        EXPECT_LT(seen - first, kBatch) << "change at frame " << first;
+        for (int k = seen + 1; k < 400; ++k) EXPECT_NEAR(early(run, k), 0, 1) << "frame " << k;
+        for (int k = 0; k < 400; ++k) EXPECT_GE(early(run, k), -1) << "frame " << k << " is late";
+    }
+}
+
+TEST(VblankPacer, InputEndsABatchsWaitAndTheBeatStartsFromIt) {
+    // Input 5 ms into the wait that follows a batch: the next frame begins at once, and the ones after it follow a
+    // period apart, none waiting for the beat the batch ran ahead of.
+    const Pacing idle = simulate(400, [](int) { return false; });
     long input = 0;
     int next = 0;
-    for (int k = 100; k < 300; ++k)
-        if (early(idle, k) > kPeriod / 2) { // the second frame of a pair
+    for (int k = 200; k < 400; ++k)
+        if (early(idle, k) > kMostAhead - kPeriod / 2) { // the last frame of a batch
             input = idle.starts[size_t(k)] + 5000;
             next = k + 1;
             break;
         }
     ASSERT_GT(next, 0);
-    const Pacing run = simulate(300, [](int) { return false; }, input);
+    const Pacing run = simulate(400, [](int) { return false; }, input);
     EXPECT_EQ(run.starts[size_t(next)], input);
-    for (int k = next + 1; k < next + 60; ++k) EXPECT_NEAR(early(run, k), 0, 1) << "frame " << k;
+    for (int k = next + 1; k < next + 120; ++k)
+        EXPECT_NEAR(run.starts[size_t(k)] - run.starts[size_t(k - 1)], kPeriod, 1) << "frame " << k;
 }
 
 } // namespace
