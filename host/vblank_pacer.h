@@ -1,10 +1,10 @@
 // When the window's game thread may begin its next frame. The vertical blanks follow each other 1/60 s apart in real
 // time, as on the console. On an unchanged screen, waking the sleeping thread is what costs most: tens of microseconds
 // of processor time on a virtual machine, and a frame after a sleep runs about three times slower than the same frame
-// right after another, its caches cold. So once the screen has stood unchanged for two seconds (longer than anything
-// the game changes by itself on a still screen, such as COLOR's clock once a second), frames run in batches of
-// eight: the first seven begin at once, ahead of their time, and the wait after the last covers them all. Every frame
-// is still drawn, and the game's clock moves by the frame, not by real time.
+// right after another, its caches cold. So once the screen has stood unchanged for two seconds (longer than a clock
+// counting seconds on an otherwise still screen, which must keep to real time), frames run in batches of eight: the
+// first seven begin at once, ahead of their time, and the wait after the last covers them all. Every frame is still
+// drawn, and the game's clock moves by the frame, not by real time.
 // A change on the screen ends a batch, and the frames after it keep to the beat. Input cuts a batch's wait short and
 // the beat starts again from there, so a key is answered at once and no frame after it waits for the beat the batch
 // ran ahead of: the game's clock then stays ahead of real time by those frames, at most seven for each still

@@ -74,7 +74,7 @@ TEST(VblankPacer, AnUnchangedScreenRunsFramesInBatchesAfterTwoSeconds) {
 }
 
 TEST(VblankPacer, AScreenThatChangesEverySecondKeepsSingleFrames) {
-    // COLOR's clock on a board the player leaves alone.
+    // A clock counting seconds on a screen the player leaves alone: no frame ever runs ahead of real time.
     const Pacing run = simulate(600, [](int k) { return k % 60 == 0; });
     EXPECT_EQ(run.sleeps, 600);
     for (int k = 0; k < 600; ++k) EXPECT_NEAR(early(run, k), 0, 1) << "frame " << k;
