@@ -150,17 +150,26 @@ TEST(Window, EscapeStopsTheClockUntilTheQuestionIsAnswered) {
     EXPECT_NE(log.find("quit; the game was stopped"), std::string::npos) << log;
 }
 
-// The program running from the staged folder (its --module argument names the folder's module), or 0.
+// The program running from the staged folder (its --module argument names the folder's module), or 0. A message box
+// is a child process with the same command line: the program is the one whose parent is not among them.
 pid_t findKokmelo(const StagedFolder& stage) {
+    std::vector<std::pair<pid_t, pid_t>> found; // pid, parent
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
         std::string arguments = readBytes(entry.path() / "cmdline");
         std::replace(arguments.begin(), arguments.end(), '\0', '\n');
-        if (arguments.find("\n" + stage.modulePath() + "\n") != std::string::npos &&
-            arguments.find("xvfb-run") == std::string::npos)
-            return static_cast<pid_t>(std::stol(name));
+        if (arguments.find("\n" + stage.modulePath() + "\n") == std::string::npos ||
+            arguments.find("xvfb-run") != std::string::npos)
+            continue;
+        const std::string stat = readBytes(entry.path() / "stat"); // pid (name) state parent ...
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        found.emplace_back(static_cast<pid_t>(std::stol(name)), static_cast<pid_t>(std::stol(stat.substr(close + 4))));
     }
+    for (const auto& [pid, parent] : found)
+        if (std::none_of(found.begin(), found.end(), [parent = parent](const auto& p) { return p.first == parent; }))
+            return pid;
     return 0;
 }
 
