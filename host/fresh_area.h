@@ -15,6 +15,8 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
     };
 
+    FreshArea() { clear(); }
+
     // Brings one row of the picture on show up to date with the same row of a new frame (both 480 pixels): copies
     // what differs and notes those columns. Whether anything differed.
     bool update(int row, uint32_t* shown, const uint32_t* next);
@@ -30,12 +32,6 @@ private:
     void add(int row, int left, int right);
 
     // Columns left_ to right_ (not included) of each row changed; none where left_ >= right_.
-    std::array<int16_t, device::kScreenHeight> left_ = filled(device::kScreenWidth);
-    std::array<int16_t, device::kScreenHeight> right_ = filled(0);
-
-    static std::array<int16_t, device::kScreenHeight> filled(int16_t value) {
-        std::array<int16_t, device::kScreenHeight> a;
-        a.fill(value);
-        return a;
-    }
+    std::array<int16_t, device::kScreenHeight> left_;
+    std::array<int16_t, device::kScreenHeight> right_;
 };
