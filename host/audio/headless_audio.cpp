@@ -9,8 +9,11 @@
 namespace {
 
 constexpr uint64_t kBlockFrames = device::kAudioBlockFrames;
-// Long enough for a sound thread slowed by a sanitizer, short enough that a missing one costs little.
-constexpr auto kFillWait = std::chrono::milliseconds(250);
+// The sound thread fills the queue within a millisecond or so, but a loaded machine can keep it from running for far
+// longer (a quarter of a second was seen), and a clock that moved on without it would make the capture differ from
+// the same run's elsewhere. Only a sound thread that is missing altogether (one that could not be created) waits
+// this out, and then only once.
+constexpr auto kFillWait = std::chrono::seconds(10);
 
 uint64_t framesAt(uint64_t elapsedMicros) { return (elapsedMicros * device::kAudioRate + 500000) / 1000000; }
 
