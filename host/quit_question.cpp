@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -29,15 +30,21 @@ QuitAnswer answerFromFile(const char* path, const SignalWatch& watch) {
 QuitAnswer askToQuit(SDL_Window* window) {
     const SignalWatch watch;
     if (const char* path = std::getenv("KOKMELO_TEST_QUIT_ANSWER")) return answerFromFile(path, watch);
-    enum { kNo, kYes };
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNo, "No"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYes, "Yes"},
-    };
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window, "Kokmelo", "Quit Kokmelo?", 2, buttons, nullptr};
-    int answer = kNo;
-    const bool shown = SDL_ShowMessageBox(&box, &answer) == 0;
+    constexpr int kCount = static_cast<int>(std::size(kQuitButtons));
+    SDL_MessageBoxButtonData buttons[kCount];
+    for (int i = 0; i < kCount; ++i) {
+        const QuitButton& b = kQuitButtons[i];
+        Uint32 flags = 0;
+        if (b.onReturn) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (b.onEscape) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        buttons[i] = {flags, i, b.text};
+    }
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window, "Kokmelo", "Quit Kokmelo?", kCount, buttons,
+                                 nullptr};
+    int chosen = -1;
+    const bool shown = SDL_ShowMessageBox(&box, &chosen) == 0;
     if (watch.caught()) return QuitAnswer::kSignal;
-    if (!shown) return QuitAnswer::kNo; // no box could be shown: the game goes on
-    return answer == kYes ? QuitAnswer::kYes : QuitAnswer::kNo;
+    // No box could be shown, or it was closed without a button: the game goes on.
+    if (!shown || chosen < 0 || chosen >= kCount) return QuitAnswer::kNo;
+    return kQuitButtons[chosen].answer;
 }

@@ -1,5 +1,6 @@
 // HOME on the console: the system stops the game and asks whether to quit it. Here the host asks "Quit Kokmelo?" in
-// a native message box; Esc answers No.
+// a native message box. Return and Esc both answer No: Return is also the game's pause key, and a player pausing at
+// the wrong moment must not quit; Yes is its own button.
 #pragma once
 #include <SDL.h>
 
@@ -12,3 +13,15 @@ enum class QuitAnswer {
 // For tests, KOKMELO_TEST_QUIT_ANSWER names a file: the question then waits for that file to appear, takes its first
 // word ("yes" or "no") as the answer and removes it, without a message box.
 QuitAnswer askToQuit(SDL_Window* window);
+
+// The message box's buttons, the answer each stands for, and which of them Return and Esc choose.
+struct QuitButton {
+    QuitAnswer answer;
+    const char* text;
+    bool onReturn;
+    bool onEscape;
+};
+constexpr QuitButton kQuitButtons[] = {
+    {QuitAnswer::kNo, "No", true, true},
+    {QuitAnswer::kYes, "Yes", false, false},
+};
