@@ -8,10 +8,11 @@ VblankPacer::Clock::time_point VblankPacer::blank(bool changed) {
     return skip_ ? Clock::time_point::min() : next_;
 }
 
-void VblankPacer::resumed(Clock::time_point now) {
-    if (!skip_ && now < next_) { // input cut the wait short: single frames again, on a beat that starts now
-        unchanged_ = 0;
+void VblankPacer::resumed(Clock::time_point now, bool input) {
+    if (input) unchanged_ = 0; // the frames that answer a key keep to the beat
+    if (input && (skip_ || now < next_)) { // ahead of time: single frames again, on a beat that starts now
         next_ = now;
+        skip_ = false;
     }
     ahead_ = skip_ ? ahead_ + 1 : 0;
     next_ = std::max(next_ + kPeriod, now);

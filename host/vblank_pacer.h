@@ -5,10 +5,11 @@
 // counting seconds on an otherwise still screen, which must keep to real time), frames run in batches of eight: the
 // first seven begin at once, ahead of their time, and the wait after the last covers them all. Every frame is still
 // drawn, and the game's clock moves by the frame, not by real time.
-// A change on the screen ends a batch, and the frames after it keep to the beat. Input cuts a batch's wait short and
-// the beat starts again from there, so a key is answered at once and no frame after it waits for the beat the batch
-// ran ahead of: the game's clock then stays ahead of real time by those frames, at most seven for each still
-// stretch that a key ends, which nobody sees as nothing on the screen moved meanwhile.
+// A change on the screen ends a batch, and the frames after it keep to the beat. Input ends a batch too: it cuts the
+// batch's wait short, or the batch's frames that were to follow at once, and the beat starts again from there, so a
+// key is answered at once and no frame after it waits for the beat the batch ran ahead of: the game's clock then
+// stays ahead of real time by those frames, at most seven for each still stretch that a key ends, which nobody sees
+// as nothing on the screen moved meanwhile.
 #pragma once
 #include <chrono>
 
@@ -29,8 +30,8 @@ public:
     bool followedAtOnce() const { return unchanged_ >= kIdleFrames - 1 && ahead_ < kBatchFrames - 1; }
     // Whether input may end the current wait early: the frame after it is ahead of time anyway.
     bool ahead() const { return ahead_ > 0; }
-    // After the wait, which ended at now (early or not).
-    void resumed(Clock::time_point now);
+    // After the wait, which ended at now (early or not); input: the player's keys changed since the last frame began.
+    void resumed(Clock::time_point now, bool input);
     // After the console stood still: the next frame a period from now.
     void restart(Clock::time_point now);
 

@@ -35,13 +35,15 @@ Pacing simulate(int frames, const std::function<bool(int)>& changed, std::option
         if (unseen) {
             EXPECT_LE(until, now) << "frame " << k << " is not compared, yet waits";
         }
+        const Clock::time_point began = now - microseconds(100);
         if (inputAt && pacer.ahead() && origin + microseconds(*inputAt) > now)
             until = std::min(until, origin + microseconds(*inputAt));
         if (until > now) {
             now = until;
             ++run.sleeps;
         }
-        pacer.resumed(now);
+        // The input is seen by the frame whose work or wait it came in.
+        pacer.resumed(now, inputAt && origin + microseconds(*inputAt) > began && origin + microseconds(*inputAt) <= now);
     }
     return run;
 }
@@ -109,6 +111,22 @@ TEST(VblankPacer, InputEndsABatchsWaitAndTheBeatStartsFromIt) {
     const Pacing run = simulate(400, [](int) { return false; }, input);
     EXPECT_EQ(run.starts[size_t(next)], input);
     for (int k = next + 1; k < next + 120; ++k)
+        EXPECT_NEAR(run.starts[size_t(k)] - run.starts[size_t(k - 1)], kPeriod, 1) << "frame " << k;
+}
+
+TEST(VblankPacer, InputAmongABatchsFramesEndsTheBatch) {
+    // Input during the frames of a batch that begin at once: the frames after it keep to a beat that starts there,
+    // rather than running on ahead and then waiting up to seven periods for the batch's beat.
+    const Pacing idle = simulate(400, [](int) { return false; });
+    int first = 0; // the second frame of a batch
+    for (int k = 200; k < 400 && !first; ++k)
+        if (idle.starts[size_t(k)] - idle.starts[size_t(k - 1)] > kPeriod && idle.starts[size_t(k + 1)] - idle.starts[size_t(k)] < 1000)
+            first = k + 1;
+    ASSERT_GT(first, 0);
+    const long input = idle.starts[size_t(first)] + 50;
+    const Pacing run = simulate(400, [](int) { return false; }, input);
+    EXPECT_LT(run.starts[size_t(first + 1)] - input, 1000) << "the frame after the input follows at once";
+    for (int k = first + 2; k < first + 120; ++k)
         EXPECT_NEAR(run.starts[size_t(k)] - run.starts[size_t(k - 1)], kPeriod, 1) << "frame " << k;
 }
 
