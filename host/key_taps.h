@@ -2,8 +2,12 @@
 // for a repeat interval, which makes a quick key on a desktop feel late and a slightly longer one act twice. So the
 // host hands the console taps instead of the keys themselves: a key going down becomes a one-frame tap of its button
 // at the next vertical blank, and while it stays down the host taps again after a delay and then at a steady rate.
-// Taps are counted from the key events, so no press is lost however short. The buttons the game reads held (the R
-// trigger holds the on-screen keyboard's second page) and the stick pass through as they are.
+// Taps are counted from the key events, each one as it comes, so no press is lost however short. The buttons the
+// game reads held (the R trigger holds the on-screen keyboard's second page) and the stick pass through as they are.
+//
+// Only the window thread, which takes the key events, decides that a key has stayed down long enough to tap again:
+// it looks after it has taken every event that came before, so a key let go while that thread was kept waiting (a
+// loaded machine) never taps once more. The game thread only takes the taps owed, one a frame.
 #pragma once
 #include "settings_file.h"
 
@@ -11,18 +15,23 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 class KeyTaps {
 public:
     // heldThrough: the buttons handed to the console as held. Not responsive: every button is.
     KeyTaps(const TapSettings& settings, uint32_t heldThrough);
 
-    // What the keys and gamepad hold now (buttons and stick), at ms (a millisecond clock shared with frame).
-    void hold(const device::PadState& held, uint32_t ms);
+    // Window thread, at each key or button event: what the keys and gamepad hold now (buttons and stick), at ms (a
+    // millisecond clock). True when what is held changed.
+    bool hold(const device::PadState& held, uint32_t ms);
+    // Window thread, once it has taken every event that came before ms: the keys held long enough tap again. Returns
+    // whether a tap became owed, and sets dueMs to the time of the next repeat, if any key is held.
+    bool repeat(uint32_t ms, std::optional<uint32_t>& dueMs);
     // Everything let go, nothing owed: the console stood still, and no tap waits from before.
     void releaseAll();
-    // At each vertical blank at ms: what the console's controller shows in this frame.
-    device::PadState frame(uint32_t ms);
+    // Game thread, at each vertical blank: what the console's controller shows in this frame.
+    device::PadState frame();
 
 private:
     const bool responsive_;

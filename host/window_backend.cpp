@@ -66,10 +66,10 @@ void WindowBackend::vblank(const uint32_t* frame) {
     // console stands still.
     std::unique_lock<std::mutex> lock(mutex_);
     wake_.wait_until(lock, pacer_.blank(changed), [this] { return stopped_ || (pacer_.ahead() && inputCame_); });
-    inputCame_ = false;
     wake_.wait(lock, [this] { return stopped_ || still_ == 0; });
     if (stopped_) wake_.wait(lock, [] { return false; }); // parked for good: the window thread ends the process
-    pacer_.resumed(std::chrono::steady_clock::now());
+    pacer_.resumed(std::chrono::steady_clock::now(), inputCame_);
+    inputCame_ = false;
     const uint64_t count = clock_.advance();
     if (options_.frames && count >= *options_.frames) {
         limitReached_ = true;
@@ -83,7 +83,7 @@ device::PadState WindowBackend::pad() {
     device::PadState pad;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        pad = script_ ? script_->at(clock_.frames()) : taps_.frame(SDL_GetTicks());
+        pad = script_ ? script_->at(clock_.frames()) : taps_.frame();
     }
     if (record_ && (!recordedPad_ || recordedPad_->buttons != pad.buttons || recordedPad_->x != pad.x ||
                     recordedPad_->y != pad.y)) {
@@ -94,13 +94,21 @@ device::PadState WindowBackend::pad() {
 }
 
 void WindowBackend::setLivePad(const device::PadState& pad, uint32_t ms) {
-    bool wake = false;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        taps_.hold(pad, ms);
-        inputCame_ = true;
-        wake = pacer_.ahead(); // the game thread waits longer than a period: it answers now instead
-    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (taps_.hold(pad, ms)) inputCameLocked(lock);
+}
+
+std::optional<uint32_t> WindowBackend::repeatKeys(uint32_t ms) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    std::optional<uint32_t> due;
+    if (taps_.repeat(ms, due)) inputCameLocked(lock);
+    return due;
+}
+
+void WindowBackend::inputCameLocked(std::unique_lock<std::mutex>& lock) {
+    inputCame_ = true;
+    const bool wake = pacer_.ahead(); // the game thread waits longer than a period: it answers now instead
+    lock.unlock();
     if (wake) wake_.notify_all();
 }
 

@@ -37,8 +37,11 @@ public:
     bool audioOpen() override { return audio_.isOpen(); }
 
     // Window thread.
-    // What the player's keys and gamepad hold now, at a moment of SDL_GetTicks.
+    // What the player's keys and gamepad hold now, at a moment of SDL_GetTicks: called at each key or button event.
     void setLivePad(const device::PadState& pad, uint32_t ms);
+    // Once every event that came before ms is taken: the held keys that tap again. The time of the next such tap
+    // (SDL_GetTicks), if a key is held.
+    std::optional<uint32_t> repeatKeys(uint32_t ms);
     // Why the console stands still (clock, game and sound), as on the console while its system asks something.
     enum Still : unsigned { kUnfocused = 1, kAsking = 2 };
     void setStill(Still reason, bool still);
@@ -61,6 +64,8 @@ public:
 
 private:
     void writeRecordLine(const std::string& line);
+    // A tap became owed or the keys changed: a batch of frames ahead of time ends (unlocks).
+    void inputCameLocked(std::unique_lock<std::mutex>& lock);
 
     const HostOptions& options_;
     std::optional<PadTimeline> script_;
@@ -79,7 +84,7 @@ private:
     FreshArea fresh_; // changed since the window last took the frame
     bool displayOn_ = false;
     VblankPacer pacer_;
-    bool inputCame_ = false; // since the game thread last began a frame
+    bool inputCame_ = false; // the keys changed since the game thread last began a frame
 
     std::function<void()> notify_;
     FILE* record_ = nullptr;

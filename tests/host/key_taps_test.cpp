@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -17,20 +19,38 @@ struct Held {
     uint8_t x = 128, y = 128;
 };
 
-// Runs the key timeline against vertical blanks every 1/60 s (frame k at k * 1000 / 60 ms) and returns the console's
-// timeline as the input-script lines of its changes, so that a failure reads as a replay would.
-std::string consoleTimeline(const std::vector<Held>& keys, int frames, TapSettings settings = {}) {
+// A time in which the window thread is kept from running (a loaded machine): the events of that time are taken
+// together at its end.
+struct Stall {
+    uint32_t from, to;
+};
+
+// Runs the key timeline against vertical blanks every 1/60 s (frame k at k * 1000 / 60 ms), with the window thread
+// taking each event when it comes (unless stalled) and looking for repeats after its events and when one is due, as
+// the window does. Returns the console's timeline as the input-script lines of its changes, so that a failure reads
+// as a replay would.
+std::string consoleTimeline(const std::vector<Held>& keys, int frames, TapSettings settings = {},
+                            std::vector<Stall> stalls = {}) {
     KeyTaps taps(settings, PSP_CTRL_RTRIGGER);
     std::string lines;
     device::PadState last{0xffffffffu, 0, 0};
     size_t next = 0;
-    for (int k = 0; k < frames; ++k) {
-        const uint32_t ms = static_cast<uint32_t>(k * 1000 / 60);
-        for (; next < keys.size() && keys[next].ms <= ms; ++next)
-            taps.hold({keys[next].buttons, keys[next].x, keys[next].y}, keys[next].ms);
-        const device::PadState pad = taps.frame(ms);
-        if (pad.buttons != last.buttons || pad.x != last.x || pad.y != last.y) lines += formatPadLine(k, pad) + "\n";
-        last = pad;
+    std::optional<uint32_t> due;
+    int k = 0;
+    for (uint32_t ms = 0; k < frames; ++ms) {
+        const bool stalled =
+            std::any_of(stalls.begin(), stalls.end(), [ms](const Stall& s) { return ms >= s.from && ms < s.to; });
+        if (!stalled && ((next < keys.size() && keys[next].ms <= ms) || (due && *due <= ms))) {
+            for (; next < keys.size() && keys[next].ms <= ms; ++next)
+                taps.hold({keys[next].buttons, keys[next].x, keys[next].y}, ms);
+            taps.repeat(ms, due);
+        }
+        for (; k < frames && static_cast<uint32_t>(k * 1000 / 60) == ms; ++k) {
+            const device::PadState pad = taps.frame();
+            if (pad.buttons != last.buttons || pad.x != last.x || pad.y != last.y)
+                lines += formatPadLine(k, pad) + "\n";
+            last = pad;
+        }
     }
     return lines;
 }
@@ -61,8 +81,36 @@ TEST(KeyTaps, KeyTimelinesBecomeTheConsolesTimeline) {
          {{20, PSP_CTRL_RTRIGGER}, {60, PSP_CTRL_RTRIGGER | PSP_CTRL_CROSS}, {90, PSP_CTRL_RTRIGGER}, {130, 0}}, 10,
          "0 - 128 128\n2 R 128 128\n4 R+CROSS 128 128\n5 R 128 128\n8 - 128 128\n"},
         {"a stick key is held through", {{20, 0, 0, 128}, {300, 0}}, 25, "0 - 128 128\n2 - 0 128\n18 - 128 128\n"},
+        {"three instant taps 0.4 s apart: three taps",
+         {{20, PSP_CTRL_DOWN}, {20, 0}, {420, PSP_CTRL_DOWN}, {420, 0}, {820, PSP_CTRL_DOWN}, {820, 0}}, 55,
+         "0 - 128 128\n2 DOWN 128 128\n3 - 128 128\n26 DOWN 128 128\n27 - 128 128\n"
+         "50 DOWN 128 128\n51 - 128 128\n"},
+        {"Down and Up alternating, 80 ms each, 0.4 s apart: a tap each",
+         {{20, PSP_CTRL_DOWN}, {100, 0}, {420, PSP_CTRL_UP}, {500, 0}, {820, PSP_CTRL_DOWN}, {900, 0}}, 55,
+         "0 - 128 128\n2 DOWN 128 128\n3 - 128 128\n26 UP 128 128\n27 - 128 128\n"
+         "50 DOWN 128 128\n51 - 128 128\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(consoleTimeline(c.keys, c.frames), c.console) << c.what;
+}
+
+// On a loaded machine the window thread may be kept waiting past a key's repeat: a key let go meanwhile still taps
+// once, and one that went down and up meanwhile taps once when the thread runs again.
+TEST(KeyTaps, AWindowThreadKeptWaitingNeitherDoublesNorLosesATap) {
+    struct Case {
+        const char* what;
+        std::vector<Held> keys;
+        Stall stall;
+        const char* console;
+    } cases[] = {
+        {"an 80 ms press whose release is seen 300 ms late", {{20, PSP_CTRL_DOWN}, {100, 0}}, {30, 330},
+         "0 - 128 128\n2 DOWN 128 128\n3 - 128 128\n"},
+        {"a press and release both seen late", {{20, PSP_CTRL_DOWN}, {100, 0}}, {10, 300},
+         "0 - 128 128\n18 DOWN 128 128\n19 - 128 128\n"},
+        {"a key held through the stall taps again once it is seen held", {{20, PSP_CTRL_DOWN}, {600, 0}}, {30, 400},
+         "0 - 128 128\n2 DOWN 128 128\n3 - 128 128\n24 DOWN 128 128\n25 - 128 128\n33 DOWN 128 128\n"
+         "34 - 128 128\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(consoleTimeline(c.keys, 40, {}, {c.stall}), c.console) << c.what;
 }
 
 TEST(KeyTaps, NotResponsiveHandsTheKeysOverHeld) {
@@ -75,8 +123,11 @@ TEST(KeyTaps, NothingIsOwedAfterTheConsoleStoodStill) {
     KeyTaps taps(TapSettings{}, PSP_CTRL_RTRIGGER);
     taps.hold({PSP_CTRL_CROSS, 128, 128}, 0);
     taps.releaseAll();
-    EXPECT_EQ(taps.frame(17).buttons, 0u);
-    EXPECT_EQ(taps.frame(5000).buttons, 0u);
+    std::optional<uint32_t> due;
+    EXPECT_FALSE(taps.repeat(5000, due));
+    EXPECT_FALSE(due);
+    EXPECT_EQ(taps.frame().buttons, 0u);
+    EXPECT_EQ(taps.frame().buttons, 0u);
 }
 
 } // namespace
