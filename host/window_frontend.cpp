@@ -17,6 +17,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -81,12 +83,12 @@ bool openWindow(const HostOptions& options, const WindowSettings& saved, Window&
 bool isFullscreen(SDL_Window* window) { return SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
 
 // The window as a log line, so that a test (and a curious player) can see what the window did.
-void logWindow(SDL_Window* window) {
+std::string windowLine(SDL_Window* window) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     const PictureRect p = pictureIn(w, h);
-    logLine("window " + std::to_string(w) + "x" + std::to_string(h) + (isFullscreen(window) ? " full screen" : "") +
-            ", picture at scale " + std::to_string(p.scale) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
+    return "window " + std::to_string(w) + "x" + std::to_string(h) + (isFullscreen(window) ? " full screen" : "") +
+           ", picture at scale " + std::to_string(p.scale) + " at " + std::to_string(p.x) + "," + std::to_string(p.y);
 }
 
 // Ends the process from the window thread while the game thread is parked at a vertical blank. The window goes first,
@@ -121,15 +123,20 @@ public:
 
     void run(const std::atomic<bool>& sessionDone) {
         showMute();
+        std::optional<uint32_t> repeatDue; // when a held key taps again
         while (!sessionDone) {
             // Steps of a test look at the frame count every few milliseconds; a player's window sleeps until an
-            // event or a new frame comes (everything that ends the loop wakes it too: the second is only a
-            // safety net, and on an unchanged screen the window thread wakes about once a second).
-            if (waker_.wait(nextStep_ < steps_.size() ? 5 : 1000, w_.controller != nullptr)) {
+            // event, a new frame or a held key's next tap comes (everything that ends the loop wakes it too: the
+            // second is only a safety net, and on an unchanged screen the window thread wakes about once a second).
+            int waitMs = nextStep_ < steps_.size() ? 5 : 1000;
+            if (repeatDue) waitMs = std::clamp(static_cast<int>(*repeatDue - SDL_GetTicks()), 0, waitMs);
+            if (waker_.wait(waitMs, w_.controller != nullptr)) {
                 SDL_Event event;
                 while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
-                backend_.setLivePad(held_.pad(w_.controller), SDL_GetTicks());
+                giveLivePad(); // the gamepad's stick moves without an event of ours
             }
+            // Only now, with every event taken, is a key that is still down known to be held.
+            repeatDue = backend_.repeatKeys(SDL_GetTicks());
             if (!windowClosed) drawFrame(false);
             if (backend_.frameLimitReached())
                 endWithGameParked(w_, backend_, audio_, "stopped after " + std::to_string(*options_.frames) + " frames",
@@ -155,7 +162,8 @@ private:
             const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
             const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
             if (down && homeIn(player_.settings.bindings.inputsOfPadButton(button))) return askToQuitNow();
-            return held_.padButton(button, down);
+            held_.padButton(button, down);
+            return giveLivePad();
         }
         case SDL_CONTROLLERDEVICEADDED:
             if (!w_.controller) w_.controller = SDL_GameControllerOpen(event.cdevice.which);
@@ -178,7 +186,7 @@ private:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             return standStill(WindowBackend::kUnfocused, false);
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            logWindow(w_.window);
+            note(windowLine(w_.window));
             if (!isFullscreen(w_.window) && !(SDL_GetWindowFlags(w_.window) & SDL_WINDOW_MAXIMIZED)) {
                 player_.settings.window.width = e.data1;
                 player_.settings.window.height = e.data2;
@@ -201,15 +209,20 @@ private:
             if (sym == SDLK_m) return toggleMute();
             if (homeIn(player_.settings.bindings.inputsOfKey(sym))) return askToQuitNow();
         }
-        if (!e.repeat) held_.key(sym, down);
+        if (e.repeat) return;
+        held_.key(sym, down);
+        giveLivePad(); // each event on its own: a key down and up within one wait is still a tap
     }
+
+    void giveLivePad() { backend_.setLivePad(held_.pad(w_.controller), SDL_GetTicks()); }
 
     void toggleFullscreen() {
         const bool full = !isFullscreen(w_.window);
         SDL_SetWindowFullscreen(w_.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         player_.settings.window.fullscreen = full;
         saveWindow();
-        logWindow(w_.window);
+        note(full ? "switched to full screen" : "switched to a window");
+        note(windowLine(w_.window));
         repaint();
     }
 
@@ -221,22 +234,22 @@ private:
 
     void saveWindow() {
         std::string error;
-        if (!player_.saveWindow(error)) logLine(error);
+        if (!player_.saveWindow(error)) note(error);
     }
 
     void showMute() {
         audio_.setMuted(player_.settings.window.muted);
         SDL_SetWindowTitle(w_.window, player_.settings.window.muted ? "Kokmelo (muted)" : "Kokmelo");
-        logLine(player_.settings.window.muted ? "sound muted" : "sound on");
+        note(player_.settings.window.muted ? "sound muted" : "sound on");
     }
 
     // HOME: the console stands still while the question is open; Yes ends the run as closing the window does.
     void askToQuitNow() {
         standStill(WindowBackend::kAsking, true);
-        logLine("asking \"Quit Kokmelo?\" at frame " + std::to_string(backend_.frames()));
+        note("asking \"Quit Kokmelo?\" at frame " + std::to_string(backend_.frames()));
         const QuitAnswer answer = askToQuit(w_.window);
         const char* said = answer == QuitAnswer::kYes ? "yes" : answer == QuitAnswer::kNo ? "no" : "by a signal";
-        logLine(std::string("answered ") + said + " at frame " + std::to_string(backend_.frames()));
+        note(std::string("answered ") + said + " at frame " + std::to_string(backend_.frames()));
         if (answer != QuitAnswer::kNo) endWithGameParked(w_, backend_, audio_, "quit; the game was stopped", false);
         standStill(WindowBackend::kAsking, false);
     }
@@ -265,32 +278,58 @@ private:
     void closeWindow() {
         SDL_HideWindow(w_.window);
         audio_.close();
-        logLine("window closed; the game has ended");
+        note("window closed; the game has ended");
         std::lock_guard<std::mutex> lock(closeMutex);
         windowClosed = true;
         closed.notify_all();
     }
 
+    // A line of the window's log, which a test's steps may wait for.
+    void note(const std::string& line) {
+        logLine(line);
+        if (nextStep_ < steps_.size()) notedSinceStep_.push_back(line);
+    }
+
     void runSteps() {
         while (nextStep_ < steps_.size() && backend_.frames() >= stepFrom_ + steps_[nextStep_].wait) {
-            const TestStep& step = steps_[nextStep_++];
+            const TestStep& step = steps_[nextStep_];
+            if (!answered(step)) return;
+            ++nextStep_;
+            notedSinceStep_.clear();
             runStep(step);
             stepFrom_ = backend_.frames();
         }
     }
 
+    // Whether the window has answered what an expect step waits for since the step before it.
+    bool answered(const TestStep& step) const {
+        if (step.action != "expect") return true;
+        return std::any_of(notedSinceStep_.begin(), notedSinceStep_.end(),
+                           [&step](const std::string& line) { return line.find(step.text) != std::string::npos; });
+    }
+
+    void keyStep(const std::string& name, bool down) {
+        const bool alt = name.rfind("Alt+", 0) == 0;
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = keyNamed(alt ? name.substr(4) : name).value_or(SDLK_UNKNOWN);
+        e.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
+        e.key.timestamp = SDL_GetTicks();
+        handle(e);
+    }
+
     void runStep(const TestStep& step) {
         const std::string arg = step.args.empty() ? "" : step.args[0];
         if (step.action == "key" || step.action == "release") {
-            const bool alt = arg.rfind("Alt+", 0) == 0;
+            keyStep(arg, step.action == "key");
+        } else if (step.action == "tap") { // down and up together, as a key let go within a millisecond
+            keyStep(arg, true);
+            keyStep(arg, false);
+        } else if (step.action == "close") {
             SDL_Event e{};
-            e.type = step.action == "key" ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.state = step.action == "key" ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.sym = keyNamed(alt ? arg.substr(4) : arg).value_or(SDLK_UNKNOWN);
-            e.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
-            e.key.timestamp = SDL_GetTicks();
-            handle(e);
-            backend_.setLivePad(held_.pad(w_.controller), SDL_GetTicks());
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
         } else if (step.action == "screenshot") {
             std::vector<uint32_t> strided(size_t{device::kFrameStride} * device::kScreenHeight, 0);
             backend_.readFrame([&strided](const std::vector<uint32_t>& pixels) {
@@ -299,7 +338,7 @@ private:
                                 device::kScreenWidth * sizeof(uint32_t));
             });
             std::string error;
-            if (!saveFramePng(arg, strided.data(), error)) logLine(error);
+            if (!saveFramePng(arg, strided.data(), error)) note(error);
         } else if (step.action == "resize" && step.args.size() == 2) {
             SDL_SetWindowSize(w_.window, std::atoi(step.args[0].c_str()), std::atoi(step.args[1].c_str()));
         }
@@ -316,6 +355,7 @@ private:
     std::vector<TestStep> steps_;
     size_t nextStep_ = 0;
     uint64_t stepFrom_ = 0;
+    std::vector<std::string> notedSinceStep_; // the window's log lines since the last step ran
 };
 
 } // namespace
@@ -341,7 +381,7 @@ int runWindowFrontend(const HostOptions& options, PadTimeline script) {
         SDL_Quit();
         return 2;
     }
-    logWindow(w.window);
+    logLine(windowLine(w.window));
 
     SdlAudio audio;
     if (!audio.open()) windowLog::say("no sound device; playing silently");
