@@ -23,7 +23,10 @@ bool readTestSteps(std::vector<TestStep>& steps, std::string& error) {
             error = std::string(path) + ":" + std::to_string(number) + ": not WAIT ACTION [ARGS]";
             return false;
         }
-        for (std::string arg; words >> arg;) step.args.push_back(arg);
+        for (std::string arg; words >> arg;) {
+            step.text += (step.args.empty() ? "" : " ") + arg;
+            step.args.push_back(arg);
+        }
         steps.push_back(step);
     }
     return true;

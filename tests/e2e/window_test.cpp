@@ -76,18 +76,21 @@ TEST(Window, RunsAndRecordsAReplayableTimelineWithAQuietTerminal) {
 
 // The desktop's keys: P pauses, O leaves the pause screen (the same frames a headless run shows for the console's
 // Start and Circle), F11 and Alt+Enter switch to full screen and back, a new size keeps a whole scale, M mutes,
-// and what changed is in settings.ini.
+// and what changed is in settings.ini. What the window does in its own time is waited for in its log, and the run
+// ends with the steps, so that a loaded machine can slow it down but not cut it short.
 TEST(Window, DesktopKeysPauseLeaveResizeAndAreRemembered) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     WindowRun w;
-    const KokmeloRun window = w.run({"--frames", "330"}, "30 key Return\n2 release Return\n"
-                                                         "60 key x\n2 release x\n"
-                                                         "60 key P\n2 release P\n"
-                                                         "30 screenshot " + w.stage.file("paused.png") + "\n"
-                                                         "1 key O\n2 release O\n"
-                                                         "30 screenshot " + w.stage.file("left.png") + "\n"
-                                                         "1 key F11\n5 key Alt+Return\n5 release Return\n"
-                                                         "5 resize 1000 700\n5 key m\n");
+    const KokmeloRun window = w.run({}, "30 key Return\n2 release Return\n"
+                                        "60 key x\n2 release x\n"
+                                        "60 key P\n2 release P\n"
+                                        "30 screenshot " + w.stage.file("paused.png") + "\n"
+                                        "1 key O\n2 release O\n"
+                                        "30 screenshot " + w.stage.file("left.png") + "\n"
+                                        "1 key F11\n0 expect switched to full screen\n"
+                                        "5 key Alt+Return\n0 expect switched to a window\n5 release Return\n"
+                                        "5 resize 1000 700\n0 expect window 1000x700\n"
+                                        "5 key m\n0 expect sound muted\n0 close\n");
     ASSERT_EQ(window.status, 0) << window.err;
 
     const KokmeloRun console = runKokmelo(
@@ -109,10 +112,28 @@ TEST(Window, DesktopKeysPauseLeaveResizeAndAreRemembered) {
     EXPECT_NE(settings.find("mute = true\n"), std::string::npos) << settings;
 
     // The next start takes the size and the mute from there.
-    const KokmeloRun again = w.run({"--frames", "30"}, "");
+    const KokmeloRun again = w.run({}, "0 expect sound muted\n0 close\n");
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(lineIndex(w.log(), "window 1000x700, picture at scale 2 at 20,78"), 0u) << w.log();
     EXPECT_NE(w.log().find("sound muted"), std::string::npos) << w.log();
+}
+
+// Keys let go within the millisecond they went down (as `xdotool key` sends them, or a very quick finger), each in
+// a wait of the window of its own: every one moves the menu's cursor once, as the console's taps do headless.
+TEST(Window, InstantTapsAreEachTakenOnce) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    WindowRun w;
+    const std::string taps = "30 tap Return\n60 tap Down\n24 tap Down\n24 tap Up\n24 tap Down\n24 tap Down\n"
+                             "40 screenshot " + w.stage.file("menu.png") + "\n0 close\n";
+    const KokmeloRun window = w.run({}, taps);
+    ASSERT_EQ(window.status, 0) << window.err;
+    const KokmeloRun console = runKokmelo(
+        w.stage, {"--headless", "--frames", "120", "--input",
+                  w.stage.write("h.txt", "0 -\n5 START\n6 -\n40 DOWN\n41 -\n60 DOWN\n61 -\n80 DOWN\n81 -\n"),
+                  "--screenshot", "119:" + w.stage.file("console_menu.png")});
+    ASSERT_EQ(console.status, 0) << console.err;
+    EXPECT_EQ(readBytes(w.stage.file("menu.png")), readBytes(w.stage.file("console_menu.png")))
+        << "the cursor is not three lines down";
 }
 
 // Esc asks "Quit Kokmelo?"; the console's clock stands still until the answer; No goes on, Yes ends the run.
