@@ -34,10 +34,15 @@ FirstWindow firstWindow(int usableWidth, int usableHeight, std::optional<int> as
                      std::to_string(scale);
         w.width = kW * scale;
         w.height = kH * scale;
-    } else if (savedWidth > 0 && savedHeight > 0) {
-        w.width = std::max(kW, std::min(savedWidth, usableWidth));
-        w.height = std::max(kH, std::min(savedHeight, usableHeight));
+    } else if (savedWidth > 0 && savedHeight > 0 && savedWidth <= usableWidth && savedHeight <= usableHeight) {
+        w.width = std::max(kW, savedWidth);
+        w.height = std::max(kH, savedHeight);
     } else {
+        // A saved size that no longer fits (a window stretched past the screen, a smaller display) starts afresh.
+        if (savedWidth > 0 && savedHeight > 0)
+            w.note = "the saved window size " + std::to_string(savedWidth) + " x " + std::to_string(savedHeight) +
+                     " is larger than the screen's " + std::to_string(usableWidth) + " x " +
+                     std::to_string(usableHeight) + "; using scale " + std::to_string(fitting);
         w.width = kW * fitting;
         w.height = kH * fitting;
     }

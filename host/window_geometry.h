@@ -14,10 +14,11 @@ PictureRect pictureIn(int windowWidth, int windowHeight);
 
 struct FirstWindow {
     int width = 0, height = 0;
-    std::string note; // when the asked --scale did not fit: one line saying what was done instead
+    std::string note; // when the asked --scale or the saved size did not fit: one line saying what was done instead
 };
 
 // The first window on a display whose usable area (without panels) is usableWidth x usableHeight: the scale asked
-// with --scale if it fits, else the saved size (made to fit), else the largest whole scale that fits.
+// with --scale if it fits, else the saved size if it fits, else (as for a new window) the largest whole scale that
+// fits.
 FirstWindow firstWindow(int usableWidth, int usableHeight, std::optional<int> askedScale, int savedWidth,
                         int savedHeight);

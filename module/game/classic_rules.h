@@ -30,7 +30,7 @@ struct ClassicGame {
     bool gameOver = false;
     int32_t place = 0; // place in the CLASSIC highscore list at game over, 0 for none
     uint8_t fade = 255; // brightness of the well on the game-over screen
-    int32_t gameOverFrames = 0; // frames the game-over screen has been shown
+    int32_t gameOverFrames = 0; // frames of the game-over screen's wait gone by
     // The panel's values as shown, reformatted whenever a value changes.
     char scoreText[16] = "00000";
     char levelText[16] = "01";

@@ -41,7 +41,7 @@ struct ColorGame {
     bool gameOver = false;
     int32_t place = 0; // 1 to 10 in the COLOR highscore list, 0 for none
     int32_t fade = 255; // brightness of the board on the game-over screen
-    int32_t gameOverFrames = 0; // frames the game-over screen has been shown
+    int32_t gameOverFrames = 0; // frames of the game-over screen's wait gone by
     char scoreText[12] = "";
     char levelText[12] = "";
     char bricksText[12] = "";

@@ -1,5 +1,6 @@
 #include "game/game_over.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -24,11 +25,11 @@ template <typename Brightness> uint32_t fadeTowardsDark(Brightness& fade) {
 uint32_t fadeStep(uint8_t& fade) { return fadeTowardsDark(fade); }
 uint32_t fadeStep(int32_t& fade) { return fadeTowardsDark(fade); }
 
-// Counts up to one past the wait and stays there.
-bool gameOverWaitStep(int32_t& framesShown) {
-    if (framesShown > kGameOverWaitFrames) return false;
-    framesShown += 1;
-    return framesShown <= kGameOverWaitFrames;
+bool gameOverWaitStep(int32_t& waitedFrames, bool buttonDown) {
+    if (waitedFrames >= kGameOverWaitFrames) return false;
+    waitedFrames += 1;
+    if (buttonDown) waitedFrames = std::min(waitedFrames, kGameOverWaitFrames - kGameOverQuietFrames);
+    return true;
 }
 
 bool startNameEntry(NameEntry& nameEntry, uint32_t score, int32_t place) {

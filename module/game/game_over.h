@@ -2,10 +2,14 @@
 #pragma once
 #include "game/play_screen.h"
 
-// The game-over screen's first frames, which ignore the buttons.
+// The game-over screen ignores the buttons for its first second, and after it for as long as the player has not let
+// go: it takes its first button only once none has been down for a quiet stretch. A player still soft-dropping or
+// turning as the stack tops out, a Down held or mashed, never types, confirms a name or leaves.
 constexpr int32_t kGameOverWaitFrames = 60;
-// Counts one frame of the game-over screen; true while it still ignores the buttons.
-bool gameOverWaitStep(int32_t& framesShown);
+constexpr int32_t kGameOverQuietFrames = 20;
+// Counts one frame of the wait, in which a button was down or not; true while the screen still ignores the buttons.
+// A button down winds the count back to a quiet stretch before the wait's end; once over, the wait stays over.
+bool gameOverWaitStep(int32_t& waitedFrames, bool buttonDown);
 
 // Key codes of the on-screen keyboard that the name entry acts on.
 constexpr int kKeyLeft = 1;

@@ -3,6 +3,7 @@
 
 #include "frontend/text.h"
 #include "osk/keyboard.h"
+#include "platform/input_reader.h"
 
 #include "pspctrl.h"
 
@@ -21,19 +22,21 @@ bool sorryScreen(ButtonMask buttons) {
 
 // The name is typed on the analogue stick and the face buttons, read straight from the controller. While the
 // screen waits the keyboard still follows the stick, and a button held then types only once it has been let go.
-int readNameKey(bool waiting) {
-    SceCtrlData sample{0, 0, 128, 128, {}};
-    sceCtrlReadBufferPositive(&sample, 1);
+int readNameKey(const SceCtrlData& sample, bool waiting) {
     if (!waiting) return readKeyboardKey(sample);
     watchKeyboard(sample);
     return 0;
 }
 } // namespace
 
-bool gameOverStep(int32_t gameType, uint32_t score, int32_t place, ButtonMask buttons, int32_t& framesShown,
+bool gameOverStep(int32_t gameType, uint32_t score, int32_t place, ButtonMask buttons, int32_t& waitedFrames,
                   NameEntry& nameEntry) {
     rememberNameEntry(gameType, nameEntry);
-    const bool waiting = gameOverWaitStep(framesShown);
+    // The wait looks at the buttons down now, not only at the presses the main flow hands over: those come as a
+    // button is let go or repeats, and a mash shows in neither while it is down.
+    SceCtrlData sample{0, 0, 128, 128, {}};
+    sceCtrlReadBufferPositive(&sample, 1);
+    const bool waiting = gameOverWaitStep(waitedFrames, gameButtons(sample.Buttons | buttons) != 0);
     if (place == 0) return sorryScreen(waiting ? 0 : buttons);
 
     drawGameText("WELL DONE", 168, 22);
@@ -43,7 +46,7 @@ bool gameOverStep(int32_t gameType, uint32_t score, int32_t place, ButtonMask bu
         loadKeyboard();
         moveKeyboard(kKeyboardX, kKeyboardY);
     }
-    const int key = readNameKey(waiting);
+    const int key = readNameKey(sample, waiting);
     // The name as it stood before this frame's key.
     drawGameText(nameEntry.entry.name, 216, 242);
     if (!typeNameKey(nameEntry, key, gameType)) {

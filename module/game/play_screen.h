@@ -57,8 +57,9 @@ struct NameEntry {
 uint32_t fadeStep(uint8_t& fade);
 uint32_t fadeStep(int32_t& fade);
 // The game-over screen: SORRY, or WELL DONE and the name entry. True when the play screen is to be left.
-// framesShown counts the screen's frames (0 when the game ends); for the first second, while the well darkens, the
-// screen is drawn but ignores the buttons, so that a press meant for the game (a Down held, a turn mashed as the
-// stack tops out) never types, confirms or leaves.
-bool gameOverStep(int32_t gameType, uint32_t score, int32_t place, ButtonMask buttons, int32_t& framesShown,
+// waitedFrames counts the frames of the screen's wait (0 when the game ends): for the first second, while the well
+// darkens, and then until no button has been down for a quiet stretch, the screen is drawn but ignores the buttons,
+// so that a press meant for the game (a Down held or mashed, a turn mashed as the stack tops out) never types,
+// confirms or leaves.
+bool gameOverStep(int32_t gameType, uint32_t score, int32_t place, ButtonMask buttons, int32_t& waitedFrames,
                   NameEntry& nameEntry);

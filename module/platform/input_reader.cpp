@@ -22,8 +22,7 @@ InputReader::InputReader() : latch(), held(0), now(0), next(0), repeatCount(0), 
 
 void InputReader::setRepeatDelay(int milliseconds) { repeatInterval = u32(milliseconds) * 1000; }
 
-// The hold switch and the HOME key never count as buttons held down.
-ButtonMask InputReader::buttonsDown() const { return latch.uiPress & ~u32(PSP_CTRL_HOLD | PSP_CTRL_HOME); }
+ButtonMask InputReader::buttonsDown() const { return gameButtons(latch.uiPress); }
 
 void InputReader::startPress() {
     held = latch.uiPress;

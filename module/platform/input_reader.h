@@ -6,6 +6,9 @@
 #include <pspctrl.h>
 #include <psptypes.h>
 
+// The hold switch and HOME are the console's, not the game's: neither ever counts as a button held down.
+inline ButtonMask gameButtons(unsigned int buttons) { return buttons & ~u32(PSP_CTRL_HOLD | PSP_CTRL_HOME); }
+
 class InputReader {
 public:
     InputReader();

@@ -43,7 +43,16 @@ TEST(WindowGeometry, TheFirstWindowFitsTheUsableArea) {
         {1280, 770, 3, 1000, 600, 960, 544,
          "--scale 3 makes a 1440 x 816 window, larger than the screen's 1280 x 770; using scale 2"},
         {1280, 770, std::nullopt, 1000, 600, 1000, 600, ""},
-        {1280, 770, std::nullopt, 3000, 2000, 1280, 770, ""},
+        {1280, 770, std::nullopt, 1280, 770, 1280, 770, ""},
+        // A saved size past the screen in either direction is dropped for the largest whole scale that fits.
+        {1280, 770, std::nullopt, 3000, 2000, 960, 544,
+         "the saved window size 3000 x 2000 is larger than the screen's 1280 x 770; using scale 2"},
+        {1600, 970, std::nullopt, 2000, 1200, 1440, 816,
+         "the saved window size 2000 x 1200 is larger than the screen's 1600 x 970; using scale 3"},
+        {1280, 770, std::nullopt, 1281, 600, 960, 544,
+         "the saved window size 1281 x 600 is larger than the screen's 1280 x 770; using scale 2"},
+        {1280, 770, std::nullopt, 1000, 771, 960, 544,
+         "the saved window size 1000 x 771 is larger than the screen's 1280 x 770; using scale 2"},
         {1280, 770, std::nullopt, 100, 100, 480, 272, ""},
     };
     for (const Case& c : cases) {

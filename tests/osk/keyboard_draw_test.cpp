@@ -71,6 +71,18 @@ TEST_F(KeyboardDraw, PageAtItsPlaceWithTheSelectedCellHighlighted) {
     EXPECT_EQ(pixel(165 + 86, 82 + 86) & 0xFFFFFF, onScreen(cellColour(2, 2)));
     EXPECT_EQ(pixel(165 + 86 + 63, 82 + 86 + 63) & 0xFFFFFF, onScreen(cellColour(2, 2)));
     EXPECT_EQ(pixel(165 + 86 + 64, 82 + 86 + 64), 0u);
+
+    // Letters again, stick to the top-right: a cell off the diagonal, where a highlight with its row and column
+    // swapped (the bottom-left cell's look, or drawn at the bottom-left) shows.
+    keyboardState().mode = 0;
+    fillPixels(0);
+    readKeyboardKey(SceCtrlData{0, 0, 255, 0, {}});
+    start();
+    drawKeyboard();
+    finish();
+    EXPECT_EQ(pixel(165 + 86, 82) & 0xFFFFFF, onScreen(cellColour(2, 0)));
+    EXPECT_EQ(pixel(165 + 86 + 63, 82 + 63) & 0xFFFFFF, onScreen(cellColour(2, 0)));
+    EXPECT_EQ(pixel(165 + 86 + 64, 82 + 63), 0u);
 }
 
 } // namespace

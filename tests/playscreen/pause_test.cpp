@@ -176,27 +176,47 @@ TEST_F(PlayScreenTest, LeavingDuringANameEntryStoresNothingAndTheNextEntryStarts
     EXPECT_EQ(highscoreEntry(2, 0).score, 5000u);
 }
 
-TEST_F(PlayScreenTest, TheGameOverScreenIgnoresTheButtonsForItsFirstSecond) {
+// The main flow hands a button over only as it repeats or is let go; while it is down the screen sees it on the
+// controller alone.
+TEST_F(PlayScreenTest, TheGameOverScreenWaitsForItsFirstSecondAndThenForTheButtonsToRest) {
     startConsole(true);
+    struct Frames {
+        uint32_t held, handed;
+        int count;
+    };
+    const auto run = [&](NameEntry& entry, int place, const std::vector<Frames>& frames) {
+        for (const Frames& f : frames)
+            for (int i = 0; i < f.count; ++i) {
+                console_->next = {f.held, 128, 128};
+                console_->runFrames(1);
+                ASSERT_FALSE(gameOverStep(0, 5000, place, f.handed, gameOverFramesShown_, entry))
+                    << "held 0x" << std::hex << f.held << ", handed 0x" << f.handed;
+            }
+    };
     NameEntry entry;
-    // SORRY: Cross leaves only from the 61st frame on.
+    // SORRY: Cross held through the first second and half a second more, then repeating, leaves nothing; let go
+    // for the quiet stretch, a new Cross leaves.
     gameOverFramesShown_ = 0;
-    for (int frame = 1; frame <= kGameOverWaitFrames; ++frame)
-        ASSERT_FALSE(gameOverFrame(entry, 0, PSP_CTRL_CROSS)) << "frame " << frame;
+    run(entry, 0,
+        {{PSP_CTRL_CROSS, 0, kGameOverWaitFrames + 30}, {PSP_CTRL_CROSS, PSP_CTRL_CROSS, 1},
+         {0, 0, kGameOverQuietFrames - 1}});
+    EXPECT_FALSE(gameOverFrame(entry, 0, PSP_CTRL_CROSS)) << "a frame short of the quiet stretch";
+    run(entry, 0, {{0, 0, kGameOverQuietFrames}});
     EXPECT_TRUE(gameOverFrame(entry, 0, PSP_CTRL_CROSS));
 
-    // WELL DONE: a Down held through the first second confirms nothing when the wait ends, nor does a Square there
-    // type; let go and pressed again, Down stores the name.
+    // WELL DONE: Down mashed (5 frames down, 3 up) for two seconds neither confirms nor types; let go for the quiet
+    // stretch, a typed letter and Down store the name.
     gameOverFramesShown_ = 0;
-    const struct {
-        uint32_t buttons;
-        int frames;
-    } held[] = {{PSP_CTRL_DOWN, kGameOverWaitFrames + 5}, {PSP_CTRL_DOWN | PSP_CTRL_SQUARE, 3}, {0, 1}};
-    for (const auto& h : held)
-        for (int i = 0; i < h.frames; ++i) ASSERT_FALSE(gameOverFrame(entry, 4, h.buttons));
+    std::vector<Frames> mash;
+    for (int i = 0; i < 15; ++i) mash.insert(mash.end(), {{PSP_CTRL_DOWN, 0, 5}, {0, PSP_CTRL_DOWN, 1}, {0, 0, 2}});
+    mash.push_back({0, 0, kGameOverQuietFrames});
+    run(entry, 4, mash);
     EXPECT_STREQ(entry.entry.name, "AAA");
+    EXPECT_NE(highscoreEntry(4, 0).score, 5000u);
+    EXPECT_FALSE(gameOverFrame(entry, 4, PSP_CTRL_CROSS, 0, 0)); // "b"
+    EXPECT_FALSE(gameOverFrame(entry, 4, 0));
     EXPECT_TRUE(gameOverFrame(entry, 4, PSP_CTRL_DOWN));
-    EXPECT_STREQ(highscoreEntry(4, 0).name, "AAA");
+    EXPECT_STREQ(highscoreEntry(4, 0).name, "BAA");
     EXPECT_EQ(highscoreEntry(4, 0).score, 5000u);
 }
 

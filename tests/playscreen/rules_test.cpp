@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -144,6 +146,46 @@ TEST(FadeStep, DarkensOneStepAFrameTo96) {
     uint8_t small = 97;
     EXPECT_EQ(fadeStep(small), 0x60606060u);
     EXPECT_EQ(small, 96);
+}
+
+// Frames of the game-over screen, from 1, with the buttons down in each as a list of [from, to] ranges; the first
+// frame that takes buttons is the first after the first second (frame 61) that follows 20 frames with none down.
+TEST(GameOverWait, TheFirstSecondThenAQuietStretch) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> down;
+        int firstTaking;
+    };
+    // A mash as the stack tops out and on: 5 frames down, 3 up, from frame 1 to frame last.
+    const auto mash = [](int last) {
+        std::vector<std::pair<int, int>> down;
+        for (int from = 1; from <= last; from += 8) down.push_back({from, std::min(from + 4, last)});
+        return down;
+    };
+    const Case cases[] = {
+        {"nothing down", {}, 61},
+        {"let go 20 frames before the second ends", {{1, 40}}, 61},
+        {"let go 19 frames before", {{1, 41}}, 62},
+        {"a tap in the second's last frame", {{60, 60}}, 81},
+        {"held on past the second", {{1, 100}}, 121},
+        {"a tap within the quiet stretch starts it again", {{50, 50}, {65, 65}}, 86},
+        {"a mash far beyond the second", mash(300), 321},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto downIn = [&](int frame) {
+            for (const auto& [from, to] : c.down)
+                if (frame >= from && frame <= to) return true;
+            return false;
+        };
+        int32_t waited = 0;
+        int frame = 1;
+        while (frame < 1000 && gameOverWaitStep(waited, downIn(frame))) ++frame;
+        EXPECT_EQ(frame, c.firstTaking);
+        // Once over, the wait stays over, whatever is held.
+        EXPECT_FALSE(gameOverWaitStep(waited, true));
+        EXPECT_FALSE(gameOverWaitStep(waited, false));
+    }
 }
 
 class NameEntryTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 // A press ends on the screen where it began: held or mashed buttons that cross from one screen to the next (the game
 // into its game-over screen, the name entry back to the menu, the pause screen back to the game) do nothing there,
-// and the game-over screen takes no buttons in its first second. Through the real host and module file, headless.
+// and the game-over screen takes no buttons in its first second, nor until they have rested for a third of a
+// second. Through the real host and module file, headless.
 #include "game_script.h"
 #include "menu/screen_text.h"
 #include "run_kokmelo.h"
@@ -48,6 +49,15 @@ const std::vector<std::pair<uint32_t, const char*>> kLowScores = {
     {50, "OLD"}, {45, "OLD"}, {40, "OLD"}, {35, "OLD"}, {30, "OLD"},
     {25, "OLD"}, {20, "OLD"}, {15, "OLD"}, {10, "OLD"}, {5, "OLD"}};
 
+// The low table with a CLASSIC name at place 1: the old entries a place lower, the last one gone; COLOR's untouched.
+std::string withClassicFirst(uint32_t score, const char* name) {
+    std::vector<std::pair<uint32_t, const char*>> classic = {{score, name}};
+    classic.insert(classic.end(), kLowScores.begin(), kLowScores.end() - 1);
+    std::string expected = highscoreFile(classic).substr(0, 120) + highscoreFile(kLowScores).substr(120);
+    for (int place = 2; place <= 10; ++place) expected[size_t(12 * (place - 1) + 8)] = char(place - 1);
+    return expected;
+}
+
 const std::vector<std::string> kMainItems = {"START", "GAME TYPE", "LEVEL", "INSTRUCTIONS",
                                              "CREDITS", "HIGHSCORE", "EXIT"};
 
@@ -94,35 +104,70 @@ TEST(PressAcrossScreens, DownHeldIntoWellDoneTypesNothingAndTheMenuComesBackOnSt
     EXPECT_TRUE(screen.showsOver(game.frames.at(confirm), "KAA", 216, 242)) << "typed after the first second";
     expectMainMenu(screen, game.frames.at(end), 0, "after a name confirmed with a held Down");
 
-    // 65 points: KAA at place 1, the old entries a place lower, the last one gone.
-    std::vector<std::pair<uint32_t, const char*>> classic = {{65, "KAA"}};
-    classic.insert(classic.end(), kLowScores.begin(), kLowScores.end() - 1);
-    std::string expected = highscoreFile(classic).substr(0, 120) + highscoreFile(kLowScores).substr(120);
-    for (int place = 2; place <= 10; ++place) expected[size_t(12 * (place - 1) + 8)] = char(place - 1);
-    EXPECT_EQ(readBytes(stage.file("GAME_Kokmelo/highscore.dat")), expected);
+    // 65 points: KAA at place 1.
+    EXPECT_EQ(readBytes(stage.file("GAME_Kokmelo/highscore.dat")), withClassicFirst(65, "KAA"));
 }
 
-TEST(PressAcrossScreens, CrossMashedAtTopOutLeavesSorryOnScreenForASecond) {
+// A player mashing a button as the stack tops out, 5 frames down and 3 up, and on for seconds after it.
+void mash(GameScript& script, const std::string& buttons, int taps) {
+    for (int i = 0; i < taps; ++i) script.tap(buttons, 5, 3);
+}
+
+TEST(PressAcrossScreens, DownMashedThroughTopOutKeepsWellDoneUntilThePlayerStops) {
     StagedFolder stage;
     ScreenText screen(stage);
-    // Two more pieces dropped, then Cross tapped every fourth frame: it turns the pieces until the stack tops out
-    // (the first SORRY frame is saved at 369), and goes on for most of SORRY's first second, which takes none of
-    // the taps. A tap after that second leaves.
+    stage.write("GAME_Kokmelo/highscore.dat", highscoreFile(kLowScores));
+    // Down soft-drops the fifth piece and the next until the stack tops out (the first WELL DONE frame is saved
+    // at 264), and goes on for five seconds more: it confirms no name, nor walks the menu down to EXIT after one.
+    GameScript script = classicToTheTop();
+    mash(script, "DOWN", 50);
+    const int mashEnd = script.frame() - 3;
+    // Let go for a third of a second, then "k" (the stick's left cell, Cross) and Down store the name.
+    script.wait(19);
+    script.tapWithStick("CROSS", 0, 128);
+    const int typed = script.frame();
+    script.tap("DOWN", 2, 10);
+    const int end = script.frame();
+
+    constexpr int kFirstWellDoneFrame = 264;
+    const GameRun game = runScript(stage, script, end, {kFirstWellDoneFrame, mashEnd, typed, end});
+    ASSERT_EQ(game.run.status, 0) << game.run.err;
+    for (int shot : {kFirstWellDoneFrame, mashEnd, typed}) {
+        EXPECT_TRUE(screen.showsOver(game.frames.at(shot), "WELL DONE", 168, 22)) << shot;
+        EXPECT_TRUE(screen.showsOver(game.frames.at(shot), shot == typed ? "KAA" : "AAA", 216, 242)) << shot;
+    }
+    expectMainMenu(screen, game.frames.at(end), 0, "after the name");
+
+    // KAA at place 1 with the game's score, and nothing else stored.
+    const std::string table = readBytes(stage.file("GAME_Kokmelo/highscore.dat"));
+    ASSERT_EQ(table.size(), 240u);
+    uint32_t score = 0;
+    std::memcpy(&score, table.data(), 4);
+    EXPECT_EQ(table, withClassicFirst(score, "KAA"));
+}
+
+TEST(PressAcrossScreens, CrossMashedThroughTopOutKeepsSorryUntilThePlayerStops) {
+    StagedFolder stage;
+    ScreenText screen(stage);
+    // Two more pieces dropped, then Cross mashed: it turns the pieces until the stack tops out (the first SORRY
+    // frame is saved at 369), and goes on for five seconds more without leaving. Let go for a third of a second,
+    // a tap leaves.
     GameScript script = classicToTheTop();
     script.tap("UP", 2, 38);
     script.tap("UP", 2, 2);
-    for (int i = 0; i < 45; ++i) script.tap("CROSS", 2, 2);
-    ASSERT_EQ(script.frame(), 425);
-    script.wait(10);
+    mash(script, "CROSS", 60);
+    const int mashEnd = script.frame() - 3;
+    script.wait(19);
+    const int quiet = script.frame();
     script.tap("CROSS", 2, 10);
     const int end = script.frame();
 
     constexpr int kFirstSorryFrame = 369;
-    const GameRun game = runScript(stage, script, end, {kFirstSorryFrame, kFirstSorryFrame + 59, end});
+    const GameRun game = runScript(stage, script, end, {kFirstSorryFrame, mashEnd, quiet, end});
     ASSERT_EQ(game.run.status, 0) << game.run.err;
-    for (int shot : {kFirstSorryFrame, kFirstSorryFrame + 59})
+    for (int shot : {kFirstSorryFrame, mashEnd, quiet})
         EXPECT_TRUE(screen.showsOver(game.frames.at(shot), "SORRY", 200, 82)) << shot;
-    expectMainMenu(screen, game.frames.at(end), 0, "left with a tap after the first second");
+    expectMainMenu(screen, game.frames.at(end), 0, "left with a tap after the quiet stretch");
 }
 
 // The board that the clock's start deals when COLOR is started at frame 83 has a group of four pink balls under
