@@ -24,7 +24,8 @@ std::string controlsListing(const PlayerSettings& player) {
     const std::string source = player.fromFile ? "from " + player.path.string()
                                                : "the defaults (" + player.path.string() + " does not exist)";
     return "Key bindings in force: " + source + "\n\n" + describeBindings(player.settings.bindings) +
-           "\nThe window's own keys: F11 or Alt+Enter full screen, M mute; HOME asks \"Quit Kokmelo?\".\n";
+           "\nThe window's own keys: F11 or Alt+Enter full screen, M mute, F1 shows the keys in the window; HOME asks "
+           "\"Quit Kokmelo?\".\n";
 }
 
 int printControls() {

@@ -137,6 +137,8 @@ Settings parseSettings(const std::string& text, const std::string& fileName, std
                 problem = "size needs WIDTHxHEIGHT in pixels, not \"" + value + "\"; the window's first size is chosen";
         } else if (section == "window" && name == "fullscreen") {
             if (!parseBool(value, s.window.fullscreen)) problem = "fullscreen needs true or false; the window starts windowed";
+        } else if (section == "window" && name == "keys_seen") {
+            if (!parseBool(value, s.window.keysSeen)) problem = "keys_seen needs true or false; the keys are shown";
         } else if (section == "sound" && name == "mute") {
             if (!parseBool(value, s.window.muted)) problem = "mute needs true or false; the sound is on";
         } else if (section == "keys" && name == "responsive") {
@@ -209,5 +211,6 @@ std::string withWindowSettings(const std::string& text, const WindowSettings& wi
     if (window.width > 0 && window.height > 0)
         out = withSetting(out, "window", "size", std::to_string(window.width) + "x" + std::to_string(window.height));
     out = withSetting(out, "window", "fullscreen", yesNo(window.fullscreen));
+    if (window.keysSeen) out = withSetting(out, "window", "keys_seen", yesNo(true));
     return withSetting(out, "sound", "mute", yesNo(window.muted));
 }

@@ -2,7 +2,7 @@
 // how keys become taps, and the key bindings. The host reads it at start and writes the window and mute back
 // whenever they change, editing only those values so that the player's own lines and comments stay.
 //
-//   [window]    size = 960x544, fullscreen = false
+//   [window]    size = 960x544, fullscreen = false, keys_seen = true
 //   [sound]     mute = false
 //   [keys]      responsive = true, repeat_delay = 200, repeat_rate = 150 (milliseconds)
 //   [keyboard]  CROSS = X, Space        (SDL's key names; several keys per input)
@@ -19,6 +19,7 @@ struct WindowSettings {
     int height = 0;
     bool fullscreen = false;
     bool muted = false;
+    bool keysSeen = false; // the window's keys were shown once at a start: from then on only F1 shows them
 };
 
 struct TapSettings {

@@ -2,6 +2,7 @@
 
 #include "audio/sdl_audio.h"
 #include "held_inputs.h"
+#include "keys_overlay.h"
 #include "png_writer.h"
 #include "quit_question.h"
 #include "player_settings.h"
@@ -123,13 +124,19 @@ public:
 
     void run(const std::atomic<bool>& sessionDone) {
         showMute();
+        if (!player_.settings.window.keysSeen) { // the first start: the keys once, and never again unasked
+            player_.settings.window.keysSeen = true;
+            saveWindow();
+            toggleKeys();
+        }
         std::optional<uint32_t> repeatDue; // when a held key taps again
         while (!sessionDone) {
             // Steps of a test look at the frame count every few milliseconds; a player's window sleeps until an
             // event, a new frame or a held key's next tap comes (everything that ends the loop wakes it too: the
             // second is only a safety net, and on an unchanged screen the window thread wakes about once a second).
             int waitMs = nextStep_ < steps_.size() ? 5 : 1000;
-            if (repeatDue) waitMs = std::clamp(static_cast<int>(*repeatDue - SDL_GetTicks()), 0, waitMs);
+            for (const std::optional<uint32_t>& due : {repeatDue, keysUntil_})
+                if (due) waitMs = std::clamp(static_cast<int>(*due - SDL_GetTicks()), 0, waitMs);
             if (waker_.wait(waitMs, w_.controller != nullptr)) {
                 SDL_Event event;
                 while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
@@ -137,6 +144,7 @@ public:
             }
             // Only now, with every event taken, is a key that is still down known to be held.
             repeatDue = backend_.repeatKeys(SDL_GetTicks());
+            if (keysUntil_ && static_cast<int32_t>(SDL_GetTicks() - *keysUntil_) >= 0) toggleKeys();
             if (!windowClosed) drawFrame(false);
             if (backend_.frameLimitReached())
                 endWithGameParked(w_, backend_, audio_, "stopped after " + std::to_string(*options_.frames) + " frames",
@@ -207,6 +215,7 @@ private:
             if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT)))
                 return toggleFullscreen();
             if (sym == SDLK_m) return toggleMute();
+            if (sym == SDLK_F1) return toggleKeys();
             if (homeIn(player_.settings.bindings.inputsOfKey(sym))) return askToQuitNow();
         }
         if (e.repeat) return;
@@ -239,8 +248,17 @@ private:
 
     void showMute() {
         audio_.setMuted(player_.settings.window.muted);
-        SDL_SetWindowTitle(w_.window, player_.settings.window.muted ? "Kokmelo (muted)" : "Kokmelo");
+        SDL_SetWindowTitle(w_.window, player_.settings.window.muted ? "Kokmelo (muted; F1: keys)" : "Kokmelo (F1: keys)");
         note(player_.settings.window.muted ? "sound muted" : "sound on");
+    }
+
+    // The window's keys over the foot of the picture for a few seconds, or away again.
+    void toggleKeys() {
+        constexpr uint32_t kKeysShownMs = 8000;
+        if (keysUntil_) keysUntil_.reset();
+        else keysUntil_ = SDL_GetTicks() + kKeysShownMs;
+        note(keysUntil_ ? "keys shown" : "keys hidden");
+        repaint();
     }
 
     // HOME: the console stands still while the question is open; Yes ends the run as closing the window does.
@@ -268,7 +286,7 @@ private:
     void drawFrame(bool whole) {
         const bool drawn = backend_.drawFrame(
             [this](const std::vector<uint32_t>& pixels, const FreshArea& fresh) {
-                w_.picture.draw(w_.window, pixels, still_ != 0, fresh);
+                w_.picture.draw(w_.window, pixels, still_ != 0, fresh, keysUntil_ ? keysLines_ : kNoLines);
             },
             whole);
         if (drawn) w_.picture.show(w_.window);
@@ -352,6 +370,9 @@ private:
     WindowWaker& waker_;
     HeldInputs held_;
     unsigned still_ = 0;
+    const std::vector<std::string> keysLines_ = keysOverlayLines(player_.settings.bindings);
+    inline static const std::vector<std::string> kNoLines;
+    std::optional<uint32_t> keysUntil_; // while the keys are shown: when they go (SDL_GetTicks)
     std::vector<TestStep> steps_;
     size_t nextStep_ = 0;
     uint64_t stepFrom_ = 0;

@@ -1,5 +1,6 @@
 #include "window_picture.h"
 
+#include "keys_overlay.h"
 #include "window_geometry.h"
 
 #include "device/backend.h"
@@ -77,12 +78,16 @@ WindowPicture::~WindowPicture() {
 // Draws the frame at the largest whole-number scale that fits the window (every pixel of the console square and
 // sharp), centred on black. The surface is asked for each time: SDL makes a new one when the window's size changes.
 // Outside the fresh area the window is as the last call left it and is not drawn again.
-void WindowPicture::draw(SDL_Window* window, const std::vector<uint32_t>& shown, bool dimmed, const FreshArea& fresh) {
+void WindowPicture::draw(SDL_Window* window, const std::vector<uint32_t>& shown, bool dimmed, const FreshArea& fresh,
+                         const std::vector<std::string>& keys) {
     if (dimmed) {
-        dimmed_.resize(shown.size());
-        for (size_t i = 0; i < shown.size(); ++i) dimmed_[i] = (shown[i] >> 1) & 0x7f7f7f7fu; // half of each colour
+        composed_.resize(shown.size());
+        for (size_t i = 0; i < shown.size(); ++i) composed_[i] = (shown[i] >> 1) & 0x7f7f7f7fu; // half of each colour
+    } else if (!keys.empty()) {
+        composed_ = shown;
     }
-    const std::vector<uint32_t>& pixels = dimmed ? dimmed_ : shown;
+    if (!keys.empty()) drawKeysOverlay(keys, composed_);
+    const std::vector<uint32_t>& pixels = dimmed || !keys.empty() ? composed_ : shown;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) return;
     const PictureRect picture = pictureIn(surface->w, surface->h);

@@ -103,6 +103,7 @@ TEST(Window, DesktopKeysPauseLeaveResizeAndAreRemembered) {
     EXPECT_EQ(readBytes(w.stage.file("left.png")), readBytes(w.stage.file("console_left.png")));
 
     const std::string log = w.log();
+    EXPECT_EQ(linesWith(log, "keys shown").size(), 1u) << "the keys are shown at the first start\n" << log;
     expectInOrder(log, "window 1280x800 full screen, picture at scale 2 at 160,128",
                   "window 1000x700, picture at scale 2 at 20,78");
     EXPECT_NE(log.find("sound muted"), std::string::npos) << log;
@@ -110,12 +111,15 @@ TEST(Window, DesktopKeysPauseLeaveResizeAndAreRemembered) {
     EXPECT_NE(settings.find("size = 1000x700\n"), std::string::npos) << settings;
     EXPECT_NE(settings.find("fullscreen = false\n"), std::string::npos) << settings;
     EXPECT_NE(settings.find("mute = true\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("keys_seen = true\n"), std::string::npos) << settings;
 
-    // The next start takes the size and the mute from there.
-    const KokmeloRun again = w.run({}, "0 expect sound muted\n0 close\n");
+    // The next start takes the size and the mute from there, and shows the keys only when F1 asks.
+    const KokmeloRun again = w.run({}, "0 expect sound muted\n5 key F1\n0 expect keys shown\n0 close\n");
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(lineIndex(w.log(), "window 1000x700, picture at scale 2 at 20,78"), 0u) << w.log();
     EXPECT_NE(w.log().find("sound muted"), std::string::npos) << w.log();
+    expectInOrder(w.log(), "sound muted", "keys shown");
+    EXPECT_EQ(linesWith(w.log(), "keys shown").size(), 1u) << w.log();
 }
 
 // Keys let go within the millisecond they went down (as `xdotool key` sends them, or a very quick finger), each in
