@@ -11,6 +11,7 @@
 #include "options.h"
 #include "path_checks.h"
 #include "player_settings.h"
+#include "replace_file.h"
 #include "session.h"
 #include "window_frontend.h"
 
@@ -19,8 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -39,14 +38,8 @@ int folderError(const std::string& message) {
     return kUsageError;
 }
 
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
+// An hour's recording is well below a megabyte; a script this large is not one.
+constexpr size_t kLargestInputScript = 64u << 20;
 
 } // namespace
 
@@ -93,7 +86,8 @@ int main(int argc, char** argv) {
     InputScript script;
     if (!options.inputScript.empty()) {
         std::string text;
-        if (!readFile(options.inputScript, text)) return usageError("cannot read the input script " + options.inputScript);
+        if (readSmallFile(options.inputScript, kLargestInputScript, text, error, true) != FileRead::read)
+            return usageError(error.empty() ? "cannot read the input script " + options.inputScript : error);
         auto parsedScript = parseInputScript(text, error);
         if (!parsedScript) return usageError(options.inputScript + ": " + error);
         script = *parsedScript;
