@@ -276,4 +276,98 @@ TEST(PlayerFiles, TwoGamesSavingAtOnceBothSucceed) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
+// A window run's log in a child: standard output and error go to the log, the terminal is what the child's
+// standard error was. Prints the lines, then ends as the window does.
+bool logRun(const std::string& state, const std::vector<std::string>& lines) {
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    windowLog::start(false);
+    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+    windowLog::say("the end");
+    windowLog::finish();
+    return true;
+}
+
+TEST(PlayerFiles, TheLogIsWrittenOnlyWhereItShouldAndKeepsItsBound) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& logs, const std::string& notes)> make;
+        std::vector<std::string> printed;
+        std::string terminal; // what the player sees
+        std::string log;      // what kokmelo.log holds afterwards, when it is the run's own
+        bool ordinaryUser = false;
+    };
+    const std::vector<std::string> twoLines = {"first", "second"};
+    std::vector<std::string> everyFrame(5000, "TC:No textures stored in VRAM.");
+    everyFrame.push_back("done");
+    std::vector<std::string> tooMuch;
+    for (int i = 0; i < 30000; ++i) tooMuch.push_back("line " + std::to_string(i) + " " + std::string(60, '-'));
+    const Case cases[] = {
+        {"the log a link to the player's notes",
+         [](auto& logs, auto& notes) { fs::create_symlink(notes, logs + "/kokmelo.log"); }, twoLines,
+         "kokmelo: the end\n", "first\nsecond\nkokmelo: the end\n"},
+        {"its rotation failing",
+         [](auto& logs, auto& notes) {
+             fs::create_symlink(notes, logs + "/kokmelo.log");
+             fs::create_directory(logs + "/kokmelo.log.1");
+         },
+         twoLines,
+         "kokmelo: cannot keep the last log as {logs}/kokmelo.log.1 (Is a directory); the log goes to the "
+         "terminal\nfirst\nsecond\nkokmelo: the end\n",
+         ""},
+        {"a folder the player may not write",
+         [](auto& logs, auto&) {
+             writeText(logs + "/kokmelo.log", "the last run\n");
+             giveToOrdinaryUser(logs);
+             chmod(logs.c_str(), 0555);
+         },
+         twoLines,
+         "kokmelo: cannot keep the last log as {logs}/kokmelo.log.1 (Permission denied); the log goes to the "
+         "terminal\nfirst\nsecond\nkokmelo: the end\n",
+         "the last run\n", true},
+        {"a message of every frame", [](auto&, auto&) {}, everyFrame, "kokmelo: the end\n",
+         "TC:No textures stored in VRAM.\nkokmelo: the line above came 4999 more times in a row\ndone\n"
+         "kokmelo: the end\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        chmod(dir.path().c_str(), 0755);
+        const std::string logs = dir.file("state/kokmelo");
+        const std::string notes = dir.file("notes.txt");
+        fs::create_directories(logs);
+        writeText(notes, "the player's notes\n");
+        c.make(logs, notes);
+        std::string terminal = c.terminal;
+        if (const size_t at = terminal.find("{logs}"); at != std::string::npos) terminal.replace(at, 6, logs);
+
+        EXPECT_EQ(inChild(c.ordinaryUser, [&] { return logRun(dir.file("state"), c.printed); }), terminal);
+        chmod(logs.c_str(), 0755);
+        EXPECT_EQ(readText(notes), "the player's notes\n") << "nothing is written through a link";
+        if (!c.log.empty()) {
+            EXPECT_EQ(readText(logs + "/kokmelo.log"), c.log);
+        }
+    }
+    // The bound: a megabyte at most, and a line that says where the log stops.
+    TempDir dir;
+    EXPECT_EQ(inChild(false, [&] { return logRun(dir.path(), tooMuch); }), "kokmelo: the end\n");
+    const std::string log = readText(dir.file("kokmelo/kokmelo.log"));
+    EXPECT_LE(log.size(), 1u << 20);
+    EXPECT_EQ(linesOf(log).back(), "kokmelo: log cut here: this run has written 1 MiB into it");
+}
+
+// A second game on another folder finds the first one's log in use: it is left alone, not moved aside.
+TEST(PlayerFiles, AnotherGamesLiveLogIsLeftAlone) {
+    TempDir dir;
+    const std::string log = dir.file("kokmelo/kokmelo.log");
+    writeText(log, "the first game's lines\n");
+    const int first = open(log.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_EQ(flock(first, LOCK_EX), 0);
+    EXPECT_EQ(inChild(false, [&] { return logRun(dir.path(), {"second"}); }),
+              "kokmelo: the log " + log +
+                  " is being written by another Kokmelo; this one's goes to the terminal\nsecond\nkokmelo: the end\n");
+    close(first);
+    EXPECT_EQ(readText(log), "the first game's lines\n");
+    EXPECT_FALSE(fs::exists(log + ".1"));
+}
+
 } // namespace
