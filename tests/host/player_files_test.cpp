@@ -370,4 +370,23 @@ TEST(PlayerFiles, AnotherGamesLiveLogIsLeftAlone) {
     EXPECT_FALSE(fs::exists(log + ".1"));
 }
 
+// A lock file left by a run as root: the player may only read it, and the game starts all the same.
+TEST(PlayerFiles, ALockFileThePlayerMayOnlyReadStillLocks) {
+    TempDir dir;
+    chmod(dir.path().c_str(), 0755);
+    const std::string folder = dir.file("game");
+    fs::create_directories(folder);
+    giveToOrdinaryUser(folder);
+    writeText(folder + "/.kokmelo.lock", "");
+    chmod((folder + "/.kokmelo.lock").c_str(), 0444);
+    EXPECT_EQ(inChild(true,
+                      [&] {
+                          std::string error;
+                          const bool taken = lockGameFolder(folder, error) == FolderLock::taken;
+                          if (!taken) std::fprintf(stderr, "%s\n", error.c_str());
+                          return taken;
+                      }),
+              "");
+}
+
 } // namespace
