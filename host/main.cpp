@@ -17,6 +17,7 @@
 
 #include "device/backend.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +46,8 @@ constexpr size_t kLargestInputScript = 64u << 20;
 
 int main(int argc, char** argv) {
     installLastResortHandler();
+    // A write past the file size limit then fails as one on a full disk does, instead of ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string error;
     auto parsed = parseOptions(argc, argv, error);
     if (!parsed) {
