@@ -1,25 +1,7 @@
 #include "log_keeper.h"
 
-#include <cerrno>
-#include <unistd.h>
-
-namespace {
-
-void writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-}
-
-std::string sizeText(size_t bytes) {
-    return bytes % (1u << 20) == 0 ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
-}
-
-} // namespace
+#include "message_text.h"
+#include "replace_file.h"
 
 void LogKeeper::add(const char* data, size_t size) {
     for (size_t i = 0; i < size; ++i) {

@@ -13,3 +13,9 @@ std::string quotable(const std::string& text) {
     if (text.size() > kLongestQuote) out += "...";
     return out;
 }
+
+std::string sizeText(std::size_t bytes) {
+    if (bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    if (bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}

@@ -1,5 +1,7 @@
 #include "replace_file.h"
 
+#include "message_text.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -15,24 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string reason() { return std::strerror(errno); }
-
-std::string sizeText(std::size_t bytes) {
-    if (bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
-    if (bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
-    return std::to_string(bytes) + " bytes";
-}
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return errno = EIO, false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // What the path stands for when it is replaced: itself, or the regular file its link leads to. False with error
 // when there is nothing that may be replaced.
@@ -154,7 +138,7 @@ bool replaceFile(const fs::path& path, const std::string& text, std::string& err
         error = "cannot write beside " + path.string() + " (" + reason() + ")";
         return false;
     }
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    const bool written = writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
     const int writeErrno = errno;
     if (::close(fd) != 0 || !written) {
         error = "cannot write " + path.string() + " (" + std::strerror(written ? errno : writeErrno) + ")";
@@ -168,6 +152,18 @@ bool replaceFile(const fs::path& path, const std::string& text, std::string& err
         return false;
     }
     syncFolder(target);
+    return true;
+}
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return errno = EIO, false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
     return true;
 }
 

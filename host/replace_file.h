@@ -26,5 +26,8 @@ FileRead readSmallFile(const std::filesystem::path& path, std::size_t maxBytes, 
 bool replaceFile(const std::filesystem::path& path, const std::string& text, std::string& error,
                  const std::function<void()>& beforeRename = {});
 
+// Writes all of data, going on after a signal's interruption; false, with errno set, when it cannot.
+bool writeAll(int fd, const char* data, std::size_t size);
+
 // The whole file; false when it cannot be read.
 bool readWholeFile(const std::filesystem::path& path, std::string& text);

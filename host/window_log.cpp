@@ -1,6 +1,7 @@
 #include "window_log.h"
 
 #include "log_keeper.h"
+#include "replace_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -22,16 +23,6 @@ int logFd = -1;
 bool verboseRun = false;
 LogKeeper* keeper = nullptr;
 std::thread copier; // takes what the program prints to the log (and, verbose, onto the terminal)
-
-void writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-}
 
 std::string reason() { return std::strerror(errno); }
 
@@ -110,7 +101,10 @@ void say(const std::string& line) {
     const std::string text = "kokmelo: " + line + "\n";
     std::fflush(stdout);
     std::fflush(stderr);
-    if (logFd < 0) return writeAll(STDERR_FILENO, text.data(), text.size());
+    if (logFd < 0) {
+        writeAll(STDERR_FILENO, text.data(), text.size());
+        return;
+    }
     // Through standard error, so that the log keeps the order of what was printed; verbose, the copy reaches the
     // terminal too.
     if (!verboseRun) writeAll(terminalFd, text.data(), text.size());
