@@ -14,9 +14,12 @@ constexpr const char* kLockFile = ".kokmelo.lock";
 FolderLock lockGameFolder(const std::filesystem::path& folder, std::string& error) {
     const std::string path = (folder / kLockFile).string();
     // The file stays when the game ends: removing it could part two copies that opened it at that moment.
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int openErrno = errno;
+    // A lock file the player may only read (one left by a run as root) locks as well: flock needs no writing.
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        error = "cannot lock " + folder.string() + " for the game (" + path + ": " + std::strerror(errno) + ")";
+        error = "cannot lock " + folder.string() + " for the game (" + path + ": " + std::strerror(openErrno) + ")";
         return FolderLock::failed;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return FolderLock::taken; // fd stays open until the process ends

@@ -1,5 +1,7 @@
 #include "input_script.h"
 
+#include "message_text.h"
+
 #include "pspctrl.h"
 
 #include <charconv>
@@ -36,7 +38,7 @@ bool parseButtons(const std::string& text, uint32_t& out, std::string& error) {
         for (const ButtonName& b : kButtonNames)
             if (name == b.name) out |= b.bit, known = true;
         if (!known) {
-            error = "unknown button '" + name + "'";
+            error = "unknown button '" + quotable(name) + "'";
             return false;
         }
         if (plus == std::string::npos) break;
@@ -76,7 +78,8 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
         }
         if (fields.size() != 2 && fields.size() != 4) return fail("expected FRAME BUTTONS [X Y]");
         PadChange change;
-        if (!parseUnsigned(fields[0], change.frame)) return fail("frame '" + fields[0] + "' is not a whole number");
+        if (!parseUnsigned(fields[0], change.frame))
+            return fail("frame '" + quotable(fields[0]) + "' is not a whole number");
         if (anyChange && change.frame < script.changes.back().frame) return fail("frames must not go backwards");
         std::string why;
         if (!parseButtons(fields[1], pad.buttons, why)) return fail(why);

@@ -21,6 +21,7 @@ namespace {
     }
     std::fflush(stdout);
     windowLog::say("stopped: " + reason); // on the terminal also while the window's log takes stderr
+    windowLog::finish();                   // the log's last lines are still on their way to it
     std::_Exit(2);
 }
 

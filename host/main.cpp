@@ -11,16 +11,16 @@
 #include "options.h"
 #include "path_checks.h"
 #include "player_settings.h"
+#include "replace_file.h"
 #include "session.h"
 #include "window_frontend.h"
 
 #include "device/backend.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -39,19 +39,15 @@ int folderError(const std::string& message) {
     return kUsageError;
 }
 
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
+// An hour's recording is well below a megabyte; a script this large is not one.
+constexpr size_t kLargestInputScript = 64u << 20;
 
 } // namespace
 
 int main(int argc, char** argv) {
     installLastResortHandler();
+    // A write past the file size limit then fails as one on a full disk does, instead of ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string error;
     auto parsed = parseOptions(argc, argv, error);
     if (!parsed) {
@@ -93,7 +89,8 @@ int main(int argc, char** argv) {
     InputScript script;
     if (!options.inputScript.empty()) {
         std::string text;
-        if (!readFile(options.inputScript, text)) return usageError("cannot read the input script " + options.inputScript);
+        if (readSmallFile(options.inputScript, kLargestInputScript, text, error, true) != FileRead::read)
+            return usageError(error.empty() ? "cannot read the input script " + options.inputScript : error);
         auto parsedScript = parseInputScript(text, error);
         if (!parsedScript) return usageError(options.inputScript + ": " + error);
         script = *parsedScript;

@@ -32,14 +32,15 @@ std::optional<std::string> makeAbsolute(const std::string& option, std::string& 
     return std::nullopt;
 }
 
-// Anything but a folder that can be read: a file, or a pipe as a shell's <(...) gives. A pipe is not opened here,
-// since that would take its writer's data or wait for one.
-std::optional<std::string> checkReadable(const std::string& option, const std::string& path, bool regularOnly) {
+// A file that can be read, or (pipeAllowed) a pipe as a shell's <(...) gives; never a device, which may never end.
+// A pipe is not opened here, since that would take its writer's data or wait for one.
+std::optional<std::string> checkReadable(const std::string& option, const std::string& path, bool pipeAllowed) {
     struct stat status;
     if (stat(path.c_str(), &status) != 0) return problem(option, path, systemReason());
     if (S_ISDIR(status.st_mode)) return problem(option, path, "is a folder, not a file");
     if (!S_ISREG(status.st_mode)) {
-        if (regularOnly) return problem(option, path, "is not a regular file");
+        if (!pipeAllowed || !S_ISFIFO(status.st_mode))
+            return problem(option, path, pipeAllowed ? "is not a regular file or a pipe" : "is not a regular file");
         if (access(path.c_str(), R_OK) != 0) return problem(option, path, "cannot be read (" + systemReason() + ")");
         return std::nullopt;
     }
@@ -103,10 +104,10 @@ std::optional<std::string> checkPathOptions(HostOptions& options) {
     };
     const auto writable = [](const std::string& o, const std::string& p) { return checkWritable(o, p); };
     if (auto bad = check("--input", options.inputScript,
-                         [](const std::string& o, const std::string& p) { return checkReadable(o, p, false); }))
+                         [](const std::string& o, const std::string& p) { return checkReadable(o, p, true); }))
         return bad;
     if (auto bad = check("--module", options.modulePath,
-                         [](const std::string& o, const std::string& p) { return checkReadable(o, p, true); }))
+                         [](const std::string& o, const std::string& p) { return checkReadable(o, p, false); }))
         return bad;
     if (!options.modulePath.empty()) {
         // The module runs from its folder as the game sees it, so that its own path fits its buffers too.

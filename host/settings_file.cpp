@@ -1,5 +1,7 @@
 #include "settings_file.h"
 
+#include "message_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -71,11 +73,12 @@ struct BindingSection {
     std::string apply(const std::string& inputName, const std::string& value) {
         const std::optional<size_t> input = consoleInputNamed(inputName);
         if (!input)
-            return "unknown console input \"" + inputName + "\"; the line is left out, every binding stays as it was";
+            return "unknown console input \"" + quotable(inputName) +
+                   "\"; the line is left out, every binding stays as it was";
         std::vector<T> items;
         for (const std::string& itemName : splitList(value)) {
             const std::optional<T> item = parse(itemName);
-            if (!item) return "unknown " + std::string(what) + " \"" + itemName + "\"; " + stays(*input);
+            if (!item) return "unknown " + std::string(what) + " \"" + quotable(itemName) + "\"; " + stays(*input);
             items.push_back(*item);
         }
         for (size_t j = 0; j < lists.size(); ++j) {
@@ -116,7 +119,7 @@ Settings parseSettings(const std::string& text, const std::string& fileName, std
             section = line.back() == ']' ? lowered(trimmed(line.substr(1, line.size() - 2))) : "";
             knownSection = section == "window" || section == "sound" || section == "keys" || section == "keyboard" ||
                            section == "gamepad";
-            if (!knownSection) complain("unknown section " + line + "; its lines are left out");
+            if (!knownSection) complain("unknown section " + quotable(line) + "; its lines are left out");
             continue;
         }
         if (!knownSection) continue;
@@ -134,7 +137,8 @@ Settings parseSettings(const std::string& text, const std::string& fileName, std
             problem = gamepad.apply(name, value);
         } else if (section == "window" && name == "size") {
             if (!parseSize(value, s.window.width, s.window.height))
-                problem = "size needs WIDTHxHEIGHT in pixels, not \"" + value + "\"; the window's first size is chosen";
+                problem = "size needs WIDTHxHEIGHT in pixels, not \"" + quotable(value) +
+                          "\"; the window's first size is chosen";
         } else if (section == "window" && name == "fullscreen") {
             if (!parseBool(value, s.window.fullscreen)) problem = "fullscreen needs true or false; the window starts windowed";
         } else if (section == "window" && name == "keys_seen") {
@@ -146,10 +150,10 @@ Settings parseSettings(const std::string& text, const std::string& fileName, std
         } else if (section == "keys" && (name == "repeat_delay" || name == "repeat_rate")) {
             int& ms = name == "repeat_delay" ? s.taps.repeatDelayMs : s.taps.repeatRateMs;
             if (!parseInt(value, 20, 5000, ms))
-                problem = name + " needs milliseconds from 20 to 5000, not \"" + value + "\"; it stays " +
+                problem = name + " needs milliseconds from 20 to 5000, not \"" + quotable(value) + "\"; it stays " +
                           std::to_string(ms);
         } else {
-            problem = "unknown setting \"" + name + "\" in [" + section + "]; the line is left out";
+            problem = "unknown setting \"" + quotable(name) + "\" in [" + quotable(section) + "]; the line is left out";
         }
         if (!problem.empty()) complain(problem);
     }

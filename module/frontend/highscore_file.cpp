@@ -155,12 +155,15 @@ void reportSave(SaveResult result, bool atLoad) {
     }
 }
 
-// Opens the file for reading as the game opens it, for reading and writing, creating a missing one.
+// Opens the file for reading as the game opens it, for reading and writing, creating a missing one. A file the
+// player may only read is read all the same: its table is shown, and each save of it is refused.
 FILE* openForLoad(const Target& target) {
     const int flags = O_RDWR | O_CREAT | O_CLOEXEC | (target.kind == Target::missing ? O_NOFOLLOW : 0);
-    const int fd = open(target.path, flags, kNewFileMode);
+    int fd = open(target.path, flags, kNewFileMode);
+    const bool readOnly = fd < 0 && target.kind == Target::regularFile && (errno == EACCES || errno == EROFS);
+    if (readOnly) fd = open(target.path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    FILE* file = fdopen(fd, "r+b");
+    FILE* file = fdopen(fd, readOnly ? "rb" : "r+b");
     if (!file) close(fd);
     return file;
 }

@@ -18,8 +18,10 @@ constexpr const char* kImagePaths[kKeyboardImages] = {
     "./graphics/keys.png", "./graphics/keys_s.png", "./graphics/keys_c.png", "./graphics/keys_s_c.png",
     "./graphics/nums.png", "./graphics/nums_s.png", "./graphics/nums_c.png", "./graphics/nums_s_c.png",
 };
-// The graphics engine's largest texture, in each direction.
-constexpr uint32_t kLargestTexture = 512;
+// The whole keyboard is nine cells 43 pixels apart; its highlighted look holds the nine cells 64 pixels apart. A
+// picture of another size would be drawn cut off or over the score panel.
+constexpr uint32_t kKeyboardSide = 150;
+constexpr uint32_t kHighlightSide = 192;
 // The graphics engine reads buffers that start on 16 bytes.
 constexpr size_t kTextureAlignment = 16;
 
@@ -34,18 +36,15 @@ void freeImage(KeyboardImage& image) {
     image = KeyboardImage{};
 }
 
-// Decodes one image and lays it into the top-left corner of a texture buffer; false, with nothing kept, when the
-// file is not a readable PNG, is larger than a texture can be, or memory runs out.
-bool loadImage(const char* path, KeyboardImage& image) {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    if (TextureCache::readPngSize(path, width, height) != 0) return false;
-    if (width == 0 || height == 0 || width > kLargestTexture || height > kLargestTexture) return false;
-
+// Decodes one image of side x side pixels and lays it into the top-left corner of a texture buffer; false, with
+// nothing kept, when the file is not a readable PNG, has another size (said with both sizes), or memory runs out.
+bool loadImage(const char* path, uint32_t side, KeyboardImage& image) {
+    const uint32_t width = side;
+    const uint32_t height = side;
     const size_t rowBytes = size_t(width) * 4;
     const size_t imageBytes = rowBytes * height;
     std::unique_ptr<uint8_t[]> decoded(new (std::nothrow) uint8_t[imageBytes]());
-    if (!decoded || TextureCache::loadPngImage(path, decoded.get(), imageBytes) != 0) return false;
+    if (!decoded || TextureCache::loadPngImageOfSize(path, decoded.get(), width, height) != 0) return false;
 
     const uint32_t textureWidth = textureSide(width);
     const uint32_t textureHeight = textureSide(height);
@@ -70,7 +69,8 @@ bool loadKeyboard() {
     if (moduleFolderLost()) return false;
     KeyboardImage images[kKeyboardImages]{};
     for (int i = 0; i < kKeyboardImages; ++i) {
-        if (loadImage(kImagePaths[i], images[i])) continue;
+        // Each page's whole keyboard, then its highlighted cells.
+        if (loadImage(kImagePaths[i], i % 2 == 0 ? kKeyboardSide : kHighlightSide, images[i])) continue;
         // All eight or none: a keyboard without its images still takes input, typed blind.
         for (KeyboardImage& image : images) freeImage(image);
         return false;

@@ -168,6 +168,8 @@ std::vector<Case> allCases() {
     cases.push_back({"balls" + wrong, Family::menuTexture, prefixed(kData + "/Textures", balls), Damage::wrongSize});
     cases.push_back({"background" + wrong, Family::background, {kData + "/Textures/kokmelo_background.png"},
                      Damage::wrongSize});
+    cases.push_back(
+        {"keyboard" + wrong, Family::keyboardImage, prefixed("graphics", kKeyboardImages), Damage::wrongSize});
     for (const std::string folder : {"Textures", "Samples", "graphics", "GAME_Kokmelo"}) {
         const std::string path = folder == std::string("graphics") || folder == kData ? folder : kData + "/" + folder;
         cases.push_back({std::string("folder_") + folder + "_missing", Family::folder, {path}, Damage::missing});
@@ -194,6 +196,7 @@ std::string sampleReason(Damage d) {
 std::string wrongSizeLine(const std::string& path, const std::string& name, Damage d) {
     const std::string size = name == "menufont_01.png"          ? "256x64"
                              : name == "kokmelo_background.png" ? "480x272"
+                             : name == "keys.png"               ? "150x150"
                              : name.rfind("ball_", 0) == 0      ? "32x32"
                              : name.rfind("brick_", 0) == 0     ? "16x16"
                                                                 : "64x64"; // the intro's letters
@@ -226,6 +229,9 @@ std::string expectedOutput(const Case& c, const std::string& stage) {
             if (damaged(c, kData + "/Samples/" + s)) out += sampleReason(c.damage) + "Couldn't load " + s + "\n";
     };
     samples({"brick_drop.wav", "new_level.wav", "lines.wav"});
+    // The name entry's keyboard stops at its first image that cannot be used; it takes input without its pictures.
+    if (c.family == Family::keyboardImage && (c.damage == Damage::wrongSize || c.damage == Damage::farTooLarge))
+        out += wrongSizeLine("./graphics/keys.png", "keys.png", c.damage);
     samples({"lines.wav", "new_level.wav"});
     return out;
 }

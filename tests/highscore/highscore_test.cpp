@@ -352,11 +352,13 @@ TEST_F(Highscore, FilesAndFoldersThatCannotBeWrittenStayAsTheyAre) {
         mode_t folderMode, fileMode;
         bool insertion; // else a load
         const char* message;
+        int firstScore; // the CLASSIC list's first score afterwards
     };
     const Case cases[] = {
-        {"unreadable file at load", 0777, 0200, false, "Couldn't open or create highscore.dat!!!\n"},
-        {"read-only folder", 0555, 0666, true, "Couldn't write highscore.dat!!!\n"},
-        {"read-only file", 0777, 0444, true, "Couldn't write highscore.dat!!!\n"},
+        {"unreadable file at load", 0777, 0200, false, "Couldn't open or create highscore.dat!!!\n", 10000},
+        {"read-only file at load", 0777, 0444, false, "", 77777}, // the player's table, shown
+        {"read-only folder", 0555, 0666, true, "Couldn't write highscore.dat!!!\n", 20000},
+        {"read-only file", 0777, 0444, true, "Couldn't write highscore.dat!!!\n", 20000},
     };
     List classic = defaultList(kClassic);
     classic[0] = {77777, {'O', 'L', 'D', 0}, 1};
@@ -375,11 +377,10 @@ TEST_F(Highscore, FilesAndFoldersThatCannotBeWrittenStayAsTheyAre) {
                 if (!c.insertion) {
                     resetHighscoreTable();
                     loadHighscores(dir.path().c_str());
-                    return highscoreEntry(1, kClassic).score == 10000; // the defaults
+                } else { // the table and its path come from the load before the fork
+                    insertHighscore(newEntry(20000, "NEW", 1), kClassic); // kept in memory
                 }
-                // The table and its path come from the load before the fork.
-                insertHighscore(newEntry(20000, "NEW", 1), kClassic);
-                return highscoreEntry(1, kClassic).score == 20000; // kept in memory
+                return highscoreEntry(1, kClassic).score == c.firstScore;
             }));
         });
         chmod(dir.path().c_str(), 0700);

@@ -1,4 +1,5 @@
-// The keyboard's images: decoded into power-of-two textures in main memory, all eight or none.
+// The keyboard's images: each of the size the keyboard is drawn at, decoded into a power-of-two texture in main
+// memory, all eight or none.
 #include "keyboard_files.h"
 
 #include "osk/keyboard.h"
@@ -15,8 +16,11 @@ namespace {
 class KeyboardImages : public ::testing::Test {
 protected:
     void TearDown() override { closeKeyboard(); }
-    void writeAll(int width, int height) const {
-        for (const char* name : kKeyboardFiles) folder_.write(name, encodePng(solidPicture(width, height, 0x204060FF)));
+    // Each page's whole keyboard is 150 x 150, its highlighted cells 192 x 192.
+    static int sideOf(int image) { return image % 2 == 0 ? 150 : 192; }
+    void writeAll() const {
+        for (int i = 0; i < 8; ++i)
+            folder_.write(kKeyboardFiles[i], encodePng(solidPicture(sideOf(i), sideOf(i), 0x204060FF)));
     }
     static bool nothingHeld() {
         for (const KeyboardImage& image : keyboardState().images)
@@ -26,45 +30,39 @@ protected:
     KeyboardFolder folder_;
 };
 
-TEST_F(KeyboardImages, EachImageGetsTheSmallestPowerOfTwoTextureAroundIt) {
-    struct Size {
-        int width, height, textureWidth, textureHeight;
-    };
-    const Size sizes[8] = {{64, 64, 64, 64},    {100, 60, 128, 64}, {1, 1, 1, 1},     {512, 512, 512, 512},
-                           {150, 150, 256, 256}, {192, 192, 256, 256}, {257, 3, 512, 4}, {3, 129, 4, 256}};
-    PngPicture varied = makeVariedPicture(100, 60, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, 7);
-    for (int i = 0; i < 8; ++i)
-        folder_.write(kKeyboardFiles[i], encodePng(i == 1 ? varied : solidPicture(sizes[i].width, sizes[i].height,
-                                                                                  0x11223344)));
+TEST_F(KeyboardImages, EachImageLiesInTheTopLeftCornerOfItsTexture) {
+    PngPicture varied = makeVariedPicture(150, 150, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, 7);
+    writeAll();
+    folder_.write(kKeyboardFiles[2], encodePng(varied));
     ASSERT_TRUE(loadKeyboard());
     const KeyboardState& keyboard = keyboardState();
     ASSERT_TRUE(keyboard.loaded);
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(kKeyboardFiles[i]);
         const KeyboardImage& image = keyboard.images[i];
-        EXPECT_EQ(image.imageWidth, sizes[i].width);
-        EXPECT_EQ(image.imageHeight, sizes[i].height);
-        EXPECT_EQ(image.textureWidth, sizes[i].textureWidth);
-        EXPECT_EQ(image.textureHeight, sizes[i].textureHeight);
+        EXPECT_EQ(image.imageWidth, sideOf(i));
+        EXPECT_EQ(image.imageHeight, sideOf(i));
+        EXPECT_EQ(image.textureWidth, 256);
+        EXPECT_EQ(image.textureHeight, 256);
         ASSERT_NE(image.pixels, nullptr);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(image.pixels) % 16, 0u);
     }
 
     // The image in the top-left corner, row by row; transparent texels beside and below it.
-    const KeyboardImage& image = keyboard.images[1];
+    const KeyboardImage& image = keyboard.images[2];
     const std::vector<uint8_t> expected = expectedRgba(varied);
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 128; ++x) {
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
             uint32_t want = 0;
-            if (x < 100 && y < 60) std::memcpy(&want, &expected[(size_t(y) * 100 + x) * 4], 4);
-            ASSERT_EQ(image.pixels[y * 128 + x], want) << x << "," << y;
+            if (x < 150 && y < 150) std::memcpy(&want, &expected[(size_t(y) * 150 + x) * 4], 4);
+            ASSERT_EQ(image.pixels[y * 256 + x], want) << x << "," << y;
         }
     }
 
     // Loading again keeps what is there; closing frees it, and closing again does nothing.
     uint32_t* first = image.pixels;
     EXPECT_TRUE(loadKeyboard());
-    EXPECT_EQ(keyboard.images[1].pixels, first);
+    EXPECT_EQ(keyboard.images[2].pixels, first);
     closeKeyboard();
     EXPECT_TRUE(nothingHeld());
     closeKeyboard();
@@ -104,31 +102,41 @@ TEST_F(KeyboardImages, TheSizeOfAHugeImageReadsFromItsHeaderAlone) {
 }
 
 TEST_F(KeyboardImages, OneBadImageLeavesNothingLoadedAndTheInputWorking) {
-    const std::vector<uint8_t> good = encodePng(solidPicture(4, 4, 0x204060FF));
+    const std::vector<uint8_t> good = encodePng(solidPicture(150, 150, 0x204060FF));
     struct Fault {
         const char* name;
         std::vector<uint8_t> bytes;
         bool missing = false;
+        const char* size = nullptr; // a picture of another size is said so, with its size
     };
     const Fault faults[] = {
         {"missing", {}, true},
         {"empty", {}},
         {"not a PNG", {'h', 'e', 'l', 'l', 'o'}},
         {"cut short", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2)},
-        {"wider than a texture", encodePng(solidPicture(513, 1, 0x204060FF))},
-        {"taller than a texture", encodePng(solidPicture(1, 513, 0x204060FF))},
-        {"huge", headerClaiming(60000, 60000)},
-        {"no image data", headerClaiming(16, 16)},
+        {"one pixel", encodePng(solidPicture(1, 1, 0x204060FF)), false, "1x1"},
+        {"a line", encodePng(solidPicture(512, 1, 0x204060FF)), false, "512x1"},
+        {"a size of its own", encodePng(solidPicture(37, 23, 0x204060FF)), false, "37x23"},
+        {"larger than the score panel leaves", encodePng(solidPicture(300, 300, 0x204060FF)), false, "300x300"},
+        {"huge", headerClaiming(60000, 60000), false, "60000x60000"},
+        {"no image data", headerClaiming(150, 150)},
     };
     for (int bad : {0, 3, 7}) {
         for (const Fault& fault : faults) {
             SCOPED_TRACE(testing::Message() << kKeyboardFiles[bad] << ": " << fault.name);
-            writeAll(4, 4);
+            writeAll();
             if (fault.missing)
                 std::remove(("graphics/" + std::string(kKeyboardFiles[bad])).c_str());
             else
                 folder_.write(kKeyboardFiles[bad], fault.bytes);
+            testing::internal::CaptureStdout();
             EXPECT_FALSE(loadKeyboard());
+            const std::string said = testing::internal::GetCapturedStdout();
+            const std::string side = std::to_string(sideOf(bad));
+            if (fault.size) {
+                EXPECT_EQ(said, "Couldn't load ./graphics/" + std::string(kKeyboardFiles[bad]) + " : the picture is " +
+                                    fault.size + ", not " + side + "x" + side + "\n");
+            }
             EXPECT_TRUE(nothingHeld());
             testing::internal::CaptureStderr();
             drawKeyboard(); // draws nothing: no list is open, and nothing complains of that
@@ -139,7 +147,7 @@ TEST_F(KeyboardImages, OneBadImageLeavesNothingLoadedAndTheInputWorking) {
         }
     }
     // Mended, the images load.
-    writeAll(4, 4);
+    writeAll();
     EXPECT_TRUE(loadKeyboard());
 }
 
