@@ -352,7 +352,7 @@ TEST_F(Highscore, FilesAndFoldersThatCannotBeWrittenStayAsTheyAre) {
         mode_t folderMode, fileMode;
         bool insertion; // else a load
         const char* message;
-        int firstScore; // the CLASSIC list's first score afterwards
+        uint32_t firstScore; // the CLASSIC list's first score afterwards
     };
     const Case cases[] = {
         {"unreadable file at load", 0777, 0200, false, "Couldn't open or create highscore.dat!!!\n", 10000},
