@@ -88,15 +88,17 @@ GE_INLINE bool compare(int func, int value, int reference) {
     }
 }
 
-// --- The steps each stage's file hands out; chooseSpanWriter picks among them once per primitive.
+// --- The steps each stage's file hands out; chooseSpanWriter picks among them once per primitive. Kept inside the
+// library (hidden), so that calls between the stages' files are direct ones.
+#define GE_STAGE __attribute__((visibility("hidden")))
 
 // Texels of a span (Tex: Nearest or Linear) into out; the part that can show comes back (see ShadeStep).
 template <int Tex, bool Perspective, bool Vector>
-ShadedRange fetchTexels(const Pipeline& p, int n, const SpanStart& v, uint32_t* out);
+GE_STAGE ShadedRange fetchTexels(const Pipeline& p, int n, const SpanStart& v, uint32_t* out);
 
-ShadeStep pickShade(int tex, bool smooth, bool perspective, bool vector);
-OutputStep pickOutput(bool depth, int blend, bool vector);
+GE_STAGE ShadeStep pickShade(int tex, bool smooth, bool perspective, bool vector);
+GE_STAGE OutputStep pickOutput(bool depth, int blend, bool vector);
 // Null when there is no quicker way for the blend (the vector ways only).
-FlatRowsStep pickFlatRows(bool depth, int blend);
+GE_STAGE FlatRowsStep pickFlatRows(bool depth, int blend);
 
 } // namespace ge

@@ -8,6 +8,7 @@ namespace ge {
 namespace {
 VectorLevel detectWidest() {
 #if defined(__x86_64__)
+    __builtin_cpu_init(); // this runs while the library's variables are set up, perhaps before the compiler's own
     if (__builtin_cpu_supports("avx2")) return VectorLevel::Avx2;
 #endif
 #ifdef __SSE2__
@@ -16,23 +17,18 @@ VectorLevel detectWidest() {
     return VectorLevel::Plain;
 #endif
 }
-
-// Read by the engine's thread once per primitive (or clear row), set by a test between lists.
-std::atomic<VectorLevel>& current() {
-    static std::atomic<VectorLevel> level{widestVectorLevel()};
-    return level;
-}
 } // namespace
+
+// Read by the engine's thread, set by a test between lists.
+std::atomic<VectorLevel> currentVectorLevel{widestVectorLevel()};
 
 VectorLevel widestVectorLevel() {
     static const VectorLevel widest = detectWidest();
     return widest;
 }
 
-VectorLevel vectorLevel() { return current().load(std::memory_order_relaxed); }
-
 void limitVectorLevelForTests(VectorLevel level) {
-    current().store(std::min(level, widestVectorLevel()), std::memory_order_relaxed);
+    currentVectorLevel.store(std::min(level, widestVectorLevel()), std::memory_order_relaxed);
 }
 
 } // namespace ge
