@@ -4,6 +4,7 @@
 #include "diagnostics.h"
 #include "engine_parts.h"
 #include "pspgu.h"
+#include "vector_level.h"
 
 #include <cstring>
 
@@ -27,34 +28,37 @@ __attribute__((target("avx2"))) int fillKeepingWide(uint32_t* row, int x0, int x
     }
     return x;
 }
-const bool haveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 // row[x] = (row[x] & keep) | fill over [x0, x1): the alpha-keeping colour clear, many pixels at a time.
-void fillKeeping(uint32_t* row, int x0, int x1, uint32_t keep, uint32_t fill) {
+void fillKeeping([[maybe_unused]] VectorLevel level, uint32_t* row, int x0, int x1, uint32_t keep, uint32_t fill) {
     int x = x0;
 #if defined(__x86_64__)
-    if (haveAvx2) x = fillKeepingWide(row, x0, x1, keep, fill);
+    if (level >= VectorLevel::Avx2) x = fillKeepingWide(row, x0, x1, keep, fill);
 #endif
 #ifdef __SSE2__
-    const __m128i keep4 = _mm_set1_epi32(int(keep)), fill4 = _mm_set1_epi32(int(fill));
-    for (; x + 4 <= x1; x += 4) {
-        __m128i* p = reinterpret_cast<__m128i*>(row + x);
-        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(p), keep4), fill4));
+    if (level >= VectorLevel::Sse2) {
+        const __m128i keep4 = _mm_set1_epi32(int(keep)), fill4 = _mm_set1_epi32(int(fill));
+        for (; x + 4 <= x1; x += 4) {
+            __m128i* p = reinterpret_cast<__m128i*>(row + x);
+            _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(p), keep4), fill4));
+        }
     }
 #endif
     for (; x < x1; ++x) row[x] = (row[x] & keep) | fill;
 }
 
-void fill16(uint16_t* row, int x0, int x1, uint16_t value) {
+void fill16([[maybe_unused]] VectorLevel level, uint16_t* row, int x0, int x1, uint16_t value) {
     if ((value & 0xFF) == (value >> 8)) {
         std::memset(row + x0, value & 0xFF, size_t(x1 - x0) * 2);
         return;
     }
     int x = x0;
 #ifdef __SSE2__
-    const __m128i value8 = _mm_set1_epi16(short(value));
-    for (; x + 8 <= x1; x += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), value8);
+    if (level >= VectorLevel::Sse2) {
+        const __m128i value8 = _mm_set1_epi16(short(value));
+        for (; x + 8 <= x1; x += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), value8);
+    }
 #endif
     for (; x < x1; ++x) row[x] = value;
 }
@@ -63,6 +67,7 @@ void fill16(uint16_t* row, int x0, int x1, uint16_t value) {
 void clearBuffers(const EngineState& s, uint32_t flags, const CopyImageArgs* nextCopy) {
     const Target t = resolveTarget(s);
     if (!t.color || t.clip.empty()) return;
+    const VectorLevel level = vectorLevel();
     const ClipRect& c = t.clip;
     const bool color = flags & GU_COLOR_BUFFER_BIT;
     const bool stencil = flags & GU_STENCIL_BUFFER_BIT;
@@ -76,7 +81,7 @@ void clearBuffers(const EngineState& s, uint32_t flags, const CopyImageArgs* nex
         if (!nextCopy || !copyOverwritesBlock(*nextCopy, first, c.x1 - c.x0, c.y1 - c.y0, t.colorStride)) {
             for (int y = c.y0; y < c.y1; ++y) {
                 uint32_t* row = t.color + size_t(y) * t.colorStride;
-                fillKeeping(row, c.x0, c.x1, keep, fill);
+                fillKeeping(level, row, c.x0, c.x1, keep, fill);
             }
         }
         invalidateTextures(reinterpret_cast<uintptr_t>(t.color + size_t(c.y0) * t.colorStride),
@@ -86,7 +91,7 @@ void clearBuffers(const EngineState& s, uint32_t flags, const CopyImageArgs* nex
         const uint16_t z = uint16_t(s.reg(RegClearDepth));
         for (int y = c.y0; y < c.y1; ++y) {
             uint16_t* row = t.depth + size_t(y) * t.depthStride;
-            fill16(row, c.x0, c.x1, z);
+            fill16(level, row, c.x0, c.x1, z);
         }
         invalidateTextures(reinterpret_cast<uintptr_t>(t.depth + size_t(c.y0) * t.depthStride),
                            (size_t(c.y1 - c.y0) * t.depthStride) * 2);
