@@ -1,4 +1,4 @@
-#include "headless_audio.h"
+#include "audio/headless_audio.h"
 
 #include "device/backend.h"
 

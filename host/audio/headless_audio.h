@@ -7,7 +7,7 @@
 // until the sound thread has filled the queue again. All mixing thus happens while the game is parked in its
 // vertical blank, never during its frame, and the same run gives the same capture.
 #pragma once
-#include "wav_capture.h"
+#include "audio/wav_capture.h"
 
 #include <condition_variable>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "sdl_audio.h"
+#include "audio/sdl_audio.h"
 
 #include <algorithm>
 #include <chrono>

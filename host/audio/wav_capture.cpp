@@ -1,4 +1,4 @@
-#include "wav_capture.h"
+#include "audio/wav_capture.h"
 
 #include "device/backend.h"
 

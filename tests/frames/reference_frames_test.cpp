@@ -9,7 +9,7 @@
 #include "game_process.h"
 #include "game_script.h"
 #include "menu/screen_text.h"
-#include "png_writer.h"
+#include "frames/png_writer.h"
 #include "run_kokmelo.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The window's keyboard and gamepad as the console's buttons and stick with the default bindings: every key and
 // gamepad button of the README's table, the stick's keys and axes, and the two devices held at once.
-#include "held_inputs.h"
+#include "input/held_inputs.h"
 
 #include "pspctrl.h"
 

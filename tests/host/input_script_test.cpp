@@ -1,4 +1,4 @@
-#include "input_script.h"
+#include "input/input_script.h"
 
 #include "pspctrl.h"
 

@@ -1,8 +1,8 @@
 // Keys as the console's controller sees them: a timeline of what the keys hold, in milliseconds, becomes a timeline
 // of one-frame taps (and of what passes through held), frame by frame.
-#include "key_taps.h"
+#include "input/key_taps.h"
 
-#include "input_script.h"
+#include "input/input_script.h"
 #include "pspctrl.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The window's keys over the foot of the picture: what they say follows the player's bindings, and drawing them
 // touches only a band at the foot, where every pixel is either the frame darkened or a letter's white.
-#include "keys_overlay.h"
+#include "window/keys_overlay.h"
 
 #include "device/backend.h"
 

@@ -2,10 +2,10 @@
 // the window does (a link, a device, a FIFO, a file the player may not read or write, a leftover of an old save),
 // the window's log (links, a rotation that fails, a message of every frame, its bound) and the folder's lock.
 // Permissions bind everyone but the superuser: run as root, each case drops to an ordinary user in a child.
-#include "folder_lock.h"
-#include "player_settings.h"
-#include "replace_file.h"
-#include "window_log.h"
+#include "run/folder_lock.h"
+#include "settings/player_settings.h"
+#include "files/replace_file.h"
+#include "log/window_log.h"
 
 #include "gfx/temp_dir.h"
 

@@ -1,5 +1,5 @@
 // The quit question's keys: Return is also the game's pause key, so neither it nor Esc may answer Yes.
-#include "quit_question.h"
+#include "window/quit_question.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The player's settings.ini: what each line does to the bindings in force, the one message a line that cannot be
 // used gives, the host's edits that keep the player's lines, and a write that never leaves a torn file.
-#include "replace_file.h"
-#include "settings_file.h"
+#include "files/replace_file.h"
+#include "settings/settings_file.h"
 
 #include "gfx/temp_dir.h"
 

@@ -1,6 +1,6 @@
 // The window's pacing of vertical blanks, on a simulated clock: a game thread whose frames take 100 us, a screen that
 // changes or not, and input that comes at a moment of its own.
-#include "vblank_pacer.h"
+#include "window/vblank_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The window's size and the picture's scale: always a whole number, the largest that fits, centred.
-#include "window_geometry.h"
+#include "window/window_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // What the window shows after frames that change a little: only the changed part is drawn again, and the window must
 // still hold every pixel of the newest frame at its scale. Drawn into SDL's dummy video driver's window, an XRGB
 // surface in memory like an X11 window's.
-#include "fresh_area.h"
-#include "window_picture.h"
+#include "window/fresh_area.h"
+#include "window/window_picture.h"
 
 #include <gtest/gtest.h>
 
