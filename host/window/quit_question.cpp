@@ -1,6 +1,7 @@
 #include "window/quit_question.h"
 
 #include "run/signal_watch.h"
+#include "window/test_hooks.h"
 
 #include <chrono>
 #include <cstdio>
@@ -29,7 +30,7 @@ QuitAnswer answerFromFile(const char* path, const SignalWatch& watch) {
 
 QuitAnswer askToQuit(SDL_Window* window) {
     const SignalWatch watch;
-    if (const char* path = std::getenv("KOKMELO_TEST_QUIT_ANSWER")) return answerFromFile(path, watch);
+    if (const std::optional<std::string> path = testQuitAnswerFile()) return answerFromFile(path->c_str(), watch);
     constexpr int kCount = static_cast<int>(std::size(kQuitButtons));
     SDL_MessageBoxButtonData buttons[kCount];
     for (int i = 0; i < kCount; ++i) {

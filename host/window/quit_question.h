@@ -10,8 +10,7 @@ enum class QuitAnswer {
     kSignal, // SIGINT or SIGTERM came while the question was open (a logout, a kill): the run ends as on Yes
 };
 
-// For tests, KOKMELO_TEST_QUIT_ANSWER names a file: the question then waits for that file to appear, takes its first
-// word ("yes" or "no") as the answer and removes it, without a message box.
+// Asks in a message box; a test's answer file stands for it when the test hooks name one (window/test_hooks.h).
 QuitAnswer askToQuit(SDL_Window* window);
 
 // The message box's buttons, the answer each stands for, and which of them Return and Esc choose.

@@ -31,3 +31,8 @@ bool readTestSteps(std::vector<TestStep>& steps, std::string& error) {
     }
     return true;
 }
+
+std::optional<std::string> testQuitAnswerFile() {
+    const char* path = std::getenv("KOKMELO_TEST_QUIT_ANSWER");
+    return path ? std::optional<std::string>(path) : std::nullopt;
+}

@@ -1,5 +1,10 @@
-// A test's hands on the real window: KOKMELO_TEST_STEPS names a file of steps that the window thread carries out
-// as if the player did them, each a number of console frames after the one before (the first after the start), so a
+// The test hooks of the window: the only place that reads the environment variables with which the tests drive the
+// real window. A player's run has neither, and the window then behaves as without this file.
+//
+// KOKMELO_TEST_QUIT_ANSWER names a file that answers the quit question instead of the message box: the question
+// waits for the file to appear, takes its first word ("yes" or "no") as the answer and removes it.
+//
+// KOKMELO_TEST_STEPS names a file of steps that the window thread carries out as if the player did them, each a number of console frames after the one before (the first after the start), so a
 // test waits on the game, never on the clock:
 //   WAIT key NAME          the key (SDL's name, "Alt+" in front for Alt held) goes down
 //   WAIT release NAME      and up
@@ -25,3 +30,6 @@ struct TestStep {
 
 // Reads the file named by KOKMELO_TEST_STEPS (none: no steps); a line it cannot read is an error.
 bool readTestSteps(std::vector<TestStep>& steps, std::string& error);
+
+// The file named by KOKMELO_TEST_QUIT_ANSWER, or none: the message box asks.
+std::optional<std::string> testQuitAnswerFile();
