@@ -1,21 +1,17 @@
 // kokmelo: the media player's stand-in. Loads the game module from the player's memory-stick folder (or one named
 // with --module) and runs it in a window or headless.
-#include "audio/headless_audio.h"
-#include "window/error_dialog.h"
-#include "run/folder_lock.h"
-#include "headless/headless_backend.h"
-#include "run/host_services.h"
+#include "files/replace_file.h"
+#include "headless/headless_frontend.h"
 #include "input/input_script.h"
+#include "run/folder_lock.h"
+#include "run/host_services.h"
 #include "run/last_resort.h"
 #include "run/memstick.h"
 #include "run/options.h"
 #include "run/path_checks.h"
 #include "settings/player_settings.h"
-#include "files/replace_file.h"
-#include "run/session.h"
+#include "window/error_dialog.h"
 #include "window/window_frontend.h"
-
-#include "device/backend.h"
 
 #include <csignal>
 #include <cstdio>
@@ -99,19 +95,6 @@ int main(int argc, char** argv) {
 
     hostServices::setVersion(options.hostVersion);
 
-    if (!options.headless) return runWindowFrontend(options, PadTimeline(script.changes));
-
-    HeadlessAudio audio(options.audioCapture);
-    HeadlessBackend backend(options, PadTimeline(script.changes), options.startTick.value_or(kDefaultHeadlessStartTick),
-                            audio);
-    device::setBackend(&backend);
-    const int status = runModuleSession(options.modulePath, error);
-    std::fflush(stdout);
-    if (status != 0) {
-        std::fprintf(stderr, "kokmelo: %s\n", error.c_str());
-        std::_Exit(status);
-    }
-    const bool complete = backend.finishRun();
-    device::setBackend(nullptr);
-    return complete ? 0 : 1;
+    const FrontendRun frontend = options.headless ? runHeadlessFrontend : runWindowFrontend;
+    return frontend(options, PadTimeline(script.changes));
 }
