@@ -1,32 +1,23 @@
 #include "window/window_frontend.h"
 
 #include "audio/sdl_audio.h"
-#include "input/held_inputs.h"
-#include "window/keys_overlay.h"
-#include "frames/png_writer.h"
-#include "window/quit_question.h"
-#include "settings/player_settings.h"
+#include "log/window_log.h"
 #include "run/session.h"
+#include "settings/player_settings.h"
+#include "window/test_hooks.h"
 #include "window/window_backend.h"
 #include "window/window_geometry.h"
-#include "log/window_log.h"
-#include "window/window_picture.h"
-#include "window/test_hooks.h"
+#include "window/window_loop.h"
 #include "window/window_waker.h"
 
 #include "device/backend.h"
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <optional>
 #include <thread>
 
 namespace {
@@ -37,22 +28,6 @@ uint64_t tickOfNow() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return kUnixEpochTick + static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
-
-void logLine(const std::string& line) {
-    std::fprintf(stderr, "kokmelo: %s\n", line.c_str());
-    std::fflush(stderr);
-}
-
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_GameController* controller = nullptr;
-    WindowPicture picture;
-
-    ~Window() {
-        if (controller) SDL_GameControllerClose(controller);
-        if (window) SDL_DestroyWindow(window);
-    }
-};
 
 bool openWindow(const HostOptions& options, const WindowSettings& saved, Window& w, std::string& error) {
     // The frame goes straight into the window's own surface, which SDL shows through shared memory on X11. By default
@@ -81,346 +56,17 @@ bool openWindow(const HostOptions& options, const WindowSettings& saved, Window&
     return true;
 }
 
-bool isFullscreen(SDL_Window* window) { return SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
-
-// The window as a log line, so that a test (and a curious player) can see what the window did.
-std::string windowLine(SDL_Window* window) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    const PictureRect p = pictureIn(w, h);
-    return "window " + std::to_string(w) + "x" + std::to_string(h) + (isFullscreen(window) ? " full screen" : "") +
-           ", picture at scale " + std::to_string(p.scale) + " at " + std::to_string(p.x) + "," + std::to_string(p.y);
-}
-
-// Ends the process from the window thread while the game thread is parked at a vertical blank. The window goes first,
-// so that it never stands frozen while the rest closes.
-[[noreturn]] void endWithGameParked(Window& w, WindowBackend& backend, SdlAudio& audio, const std::string& why,
-                                    bool toTerminal) {
-    SDL_HideWindow(w.window);
-    backend.stopGame();
-    std::fflush(stdout);
-    audio.close();
-    backend.stats().report(windowLog::terminal());
-    if (toTerminal) windowLog::say(why);
-    else logLine(why);
-    windowLog::finish();
-    SDL_Quit();
-    std::_Exit(0);
-}
-
-// The window thread's work: events in, frames out.
-class WindowLoop {
-public:
-    WindowLoop(const HostOptions& options, PlayerSettings& player, Window& w, WindowBackend& backend, SdlAudio& audio,
-               WindowWaker& waker, std::vector<TestStep> steps)
-        : options_(options), player_(player), w_(w), backend_(backend), audio_(audio), waker_(waker),
-          held_(player.settings.bindings), steps_(std::move(steps)) {}
-
-    Uint32 frameEvent = 0;
-    Uint32 closeEvent = 0;
-    std::mutex closeMutex;
-    std::condition_variable closed;
-    bool windowClosed = false;
-
-    void run(const std::atomic<bool>& sessionDone) {
-        showMute();
-        if (!player_.settings.window.keysSeen) { // the first start: the keys once, and never again unasked
-            player_.settings.window.keysSeen = true;
-            saveWindow();
-            toggleKeys();
-        }
-        std::optional<uint32_t> repeatDue; // when a held key taps again
-        while (!sessionDone) {
-            // Steps of a test look at the frame count every few milliseconds; a player's window sleeps until an
-            // event, a new frame or a held key's next tap comes (everything that ends the loop wakes it too: the
-            // second is only a safety net, and on an unchanged screen the window thread wakes about once a second).
-            int waitMs = nextStep_ < steps_.size() ? 5 : 1000;
-            for (const std::optional<uint32_t>& due : {repeatDue, keysUntil_})
-                if (due) waitMs = std::clamp(static_cast<int>(*due - SDL_GetTicks()), 0, waitMs);
-            if (waker_.wait(waitMs, w_.controller != nullptr)) {
-                SDL_Event event;
-                while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
-                giveLivePad(); // the gamepad's stick moves without an event of ours
-            }
-            // Only now, with every event taken, is a key that is still down known to be held.
-            repeatDue = backend_.repeatKeys(SDL_GetTicks());
-            if (keysUntil_ && static_cast<int32_t>(SDL_GetTicks() - *keysUntil_) >= 0) toggleKeys();
-            if (!windowClosed) drawFrame(false);
-            if (backend_.frameLimitReached())
-                endWithGameParked(w_, backend_, audio_, "stopped after " + std::to_string(*options_.frames) + " frames",
-                                  true);
-            runSteps();
-        }
-    }
-
-private:
-    void handle(const SDL_Event& event) {
-        if (event.type == frameEvent) return; // the frame is taken after the events
-        if (event.type == closeEvent) return closeWindow();
-        switch (event.type) {
-        case SDL_QUIT:
-            endWithGameParked(w_, backend_, audio_, "window closed; the game was stopped", false);
-        case SDL_WINDOWEVENT:
-            return windowEvent(event.window);
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            return key(event.key);
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
-            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-            if (down && homeIn(player_.settings.bindings.inputsOfPadButton(button))) return askToQuitNow();
-            held_.padButton(button, down);
-            return giveLivePad();
-        }
-        case SDL_CONTROLLERDEVICEADDED:
-            if (!w_.controller) w_.controller = SDL_GameControllerOpen(event.cdevice.which);
-            return;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (w_.controller && SDL_GameControllerFromInstanceID(event.cdevice.which) == w_.controller) {
-                SDL_GameControllerClose(w_.controller);
-                w_.controller = nullptr;
-            }
-            return;
-        default:
-            return;
-        }
-    }
-
-    void windowEvent(const SDL_WindowEvent& e) {
-        switch (e.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            return standStill(WindowBackend::kUnfocused, true);
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            return standStill(WindowBackend::kUnfocused, false);
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            note(windowLine(w_.window));
-            if (!isFullscreen(w_.window) && !(SDL_GetWindowFlags(w_.window) & SDL_WINDOW_MAXIMIZED)) {
-                player_.settings.window.width = e.data1;
-                player_.settings.window.height = e.data2;
-                saveWindow();
-            }
-            return repaint();
-        case SDL_WINDOWEVENT_EXPOSED:
-            return repaint();
-        default:
-            return;
-        }
-    }
-
-    void key(const SDL_KeyboardEvent& e) {
-        const bool down = e.type == SDL_KEYDOWN;
-        const SDL_Keycode sym = e.keysym.sym;
-        if (down && !e.repeat) { // the host's own keys; SDL's key repeat is not ours: taps repeat by themselves
-            if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT)))
-                return toggleFullscreen();
-            if (sym == SDLK_m) return toggleMute();
-            if (sym == SDLK_F1) return toggleKeys();
-            if (homeIn(player_.settings.bindings.inputsOfKey(sym))) return askToQuitNow();
-        }
-        if (e.repeat) return;
-        held_.key(sym, down);
-        giveLivePad(); // each event on its own: a key down and up within one wait is still a tap
-    }
-
-    void giveLivePad() { backend_.setLivePad(held_.pad(w_.controller), SDL_GetTicks()); }
-
-    void toggleFullscreen() {
-        const bool full = !isFullscreen(w_.window);
-        SDL_SetWindowFullscreen(w_.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        player_.settings.window.fullscreen = full;
-        saveWindow();
-        note(full ? "switched to full screen" : "switched to a window");
-        note(windowLine(w_.window));
-        repaint();
-    }
-
-    void toggleMute() {
-        player_.settings.window.muted = !player_.settings.window.muted;
-        saveWindow();
-        showMute();
-    }
-
-    void saveWindow() {
-        std::string error;
-        if (!player_.saveWindow(error)) note(error);
-    }
-
-    void showMute() {
-        audio_.setMuted(player_.settings.window.muted);
-        SDL_SetWindowTitle(w_.window, player_.settings.window.muted ? "Kokmelo (muted; F1: keys)" : "Kokmelo (F1: keys)");
-        note(player_.settings.window.muted ? "sound muted" : "sound on");
-    }
-
-    // The window's keys over the foot of the picture for a few seconds, or away again.
-    void toggleKeys() {
-        constexpr uint32_t kKeysShownMs = 8000;
-        if (keysUntil_) keysUntil_.reset();
-        else keysUntil_ = SDL_GetTicks() + kKeysShownMs;
-        note(keysUntil_ ? "keys shown" : "keys hidden");
-        repaint();
-    }
-
-    // HOME: the console stands still while the question is open; Yes ends the run as closing the window does.
-    void askToQuitNow() {
-        standStill(WindowBackend::kAsking, true);
-        note("asking \"Quit Kokmelo?\" at frame " + std::to_string(backend_.frames()));
-        const QuitAnswer answer = askToQuit(w_.window);
-        const char* said = answer == QuitAnswer::kYes ? "yes" : answer == QuitAnswer::kNo ? "no" : "by a signal";
-        note(std::string("answered ") + said + " at frame " + std::to_string(backend_.frames()));
-        if (answer != QuitAnswer::kNo) endWithGameParked(w_, backend_, audio_, "quit; the game was stopped", false);
-        standStill(WindowBackend::kAsking, false);
-    }
-
-    void standStill(WindowBackend::Still reason, bool still) {
-        still_ = still ? (still_ | reason) : (still_ & ~unsigned{reason});
-        if (still) held_.releaseAll();
-        backend_.setStill(reason, still);
-        repaint();
-    }
-
-    void repaint() {
-        if (!windowClosed) drawFrame(true);
-    }
-
-    void drawFrame(bool whole) {
-        const bool drawn = backend_.drawFrame(
-            [this](const std::vector<uint32_t>& pixels, const FreshArea& fresh) {
-                w_.picture.draw(w_.window, pixels, still_ != 0, fresh, keysUntil_ ? keysLines_ : kNoLines);
-            },
-            whole);
-        if (drawn) w_.picture.show(w_.window);
-    }
-
-    // The game has left: the window goes at once, while the module takes its time to stop.
-    void closeWindow() {
-        SDL_HideWindow(w_.window);
-        audio_.close();
-        note("window closed; the game has ended");
-        std::lock_guard<std::mutex> lock(closeMutex);
-        windowClosed = true;
-        closed.notify_all();
-    }
-
-    // A line of the window's log, which a test's steps may wait for.
-    void note(const std::string& line) {
-        logLine(line);
-        if (nextStep_ < steps_.size()) notedSinceStep_.push_back(line);
-    }
-
-    void runSteps() {
-        while (nextStep_ < steps_.size() && backend_.frames() >= stepFrom_ + steps_[nextStep_].wait) {
-            const TestStep& step = steps_[nextStep_];
-            if (!answered(step)) return;
-            ++nextStep_;
-            notedSinceStep_.clear();
-            runStep(step);
-            stepFrom_ = backend_.frames();
-        }
-    }
-
-    // Whether the window has answered what an expect step waits for since the step before it.
-    bool answered(const TestStep& step) const {
-        if (step.action != "expect") return true;
-        return std::any_of(notedSinceStep_.begin(), notedSinceStep_.end(),
-                           [&step](const std::string& line) { return line.find(step.text) != std::string::npos; });
-    }
-
-    void keyStep(const std::string& name, bool down) {
-        const bool alt = name.rfind("Alt+", 0) == 0;
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = keyNamed(alt ? name.substr(4) : name).value_or(SDLK_UNKNOWN);
-        e.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
-        e.key.timestamp = SDL_GetTicks();
-        handle(e);
-    }
-
-    void runStep(const TestStep& step) {
-        const std::string arg = step.args.empty() ? "" : step.args[0];
-        if (step.action == "key" || step.action == "release") {
-            keyStep(arg, step.action == "key");
-        } else if (step.action == "tap") { // down and up together, as a key let go within a millisecond
-            keyStep(arg, true);
-            keyStep(arg, false);
-        } else if (step.action == "close") {
-            SDL_Event e{};
-            e.type = SDL_QUIT;
-            SDL_PushEvent(&e);
-        } else if (step.action == "screenshot") {
-            std::vector<uint32_t> strided(size_t{device::kFrameStride} * device::kScreenHeight, 0);
-            backend_.readFrame([&strided](const std::vector<uint32_t>& pixels) {
-                for (int y = 0; y < device::kScreenHeight; ++y)
-                    std::memcpy(&strided[size_t(y) * device::kFrameStride], &pixels[size_t(y) * device::kScreenWidth],
-                                device::kScreenWidth * sizeof(uint32_t));
-            });
-            std::string error;
-            if (!saveFramePng(arg, strided.data(), error)) note(error);
-        } else if (step.action == "resize" && step.args.size() == 2) {
-            SDL_SetWindowSize(w_.window, std::atoi(step.args[0].c_str()), std::atoi(step.args[1].c_str()));
-        }
-    }
-
-    const HostOptions& options_;
-    PlayerSettings& player_;
-    Window& w_;
-    WindowBackend& backend_;
-    SdlAudio& audio_;
-    WindowWaker& waker_;
-    HeldInputs held_;
-    unsigned still_ = 0;
-    const std::vector<std::string> keysLines_ = keysOverlayLines(player_.settings.bindings);
-    inline static const std::vector<std::string> kNoLines;
-    std::optional<uint32_t> keysUntil_; // while the keys are shown: when they go (SDL_GetTicks)
-    std::vector<TestStep> steps_;
-    size_t nextStep_ = 0;
-    uint64_t stepFrom_ = 0;
-    std::vector<std::string> notedSinceStep_; // the window's log lines since the last step ran
-};
-
 } // namespace
 
-int runWindowFrontend(const HostOptions& options, PadTimeline script) {
-    windowLog::start(options.verbose);
-    PlayerSettings player;
-    player.load(windowLog::say);
-    std::vector<TestStep> steps;
-    std::string error;
-    if (!readTestSteps(steps, error)) {
-        windowLog::say(error);
-        return 2;
-    }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        windowLog::say(std::string("no display to open a window on (") + SDL_GetError() +
-                       "); run with --headless instead");
-        return 2;
-    }
-    Window w;
-    if (!openWindow(options, player.settings.window, w, error)) {
-        windowLog::say(error + "; run with --headless instead");
-        SDL_Quit();
-        return 2;
-    }
-    logLine(windowLine(w.window));
+namespace {
 
-    SdlAudio audio;
-    if (!audio.open()) windowLog::say("no sound device; playing silently");
-    std::optional<PadTimeline> replay;
-    if (!options.inputScript.empty()) replay = std::move(script);
-    WindowBackend backend(options, std::move(replay), options.startTick.value_or(tickOfNow()), audio,
-                          player.settings.taps);
-    if (!backend.openRecording(error)) {
-        windowLog::say(error);
-        SDL_Quit();
-        return 2;
-    }
+// The game's session on a thread of its own while this thread runs the window; then the end of the run.
+int playInWindow(const HostOptions& options, PlayerSettings& player, Window& w, WindowBackend& backend,
+                 SdlAudio& audio, std::vector<TestStep> steps) {
     // The window thread sleeps until an event comes: input, or the game thread's word that a new frame is there.
     const Uint32 frameEvent = SDL_RegisterEvents(2);
     WindowWaker waker(w.window, frameEvent);
-    WindowLoop loop(options, player, w, backend, audio, waker, std::move(steps));
-    loop.frameEvent = frameEvent;
-    loop.closeEvent = frameEvent + 1;
+    WindowLoop loop(options, player, w, backend, audio, waker, std::move(steps), frameEvent);
     backend.setNotify([&waker] { waker.wake(); });
     device::setBackend(&backend);
 
@@ -428,14 +74,7 @@ int runWindowFrontend(const HostOptions& options, PadTimeline script) {
     int sessionStatus = 0;
     std::string sessionError;
     std::thread session([&] {
-        sessionStatus = runModuleSession(options.modulePath, sessionError, [&loop, &waker] {
-            SDL_Event e{};
-            e.type = loop.closeEvent;
-            SDL_PushEvent(&e);
-            waker.wake();
-            std::unique_lock<std::mutex> lock(loop.closeMutex);
-            loop.closed.wait(lock, [&loop] { return loop.windowClosed; });
-        });
+        sessionStatus = runModuleSession(options.modulePath, sessionError, [&loop] { loop.gameLeft(); });
         sessionDone = true;
         SDL_Event done{};
         done.type = SDL_USEREVENT;
@@ -452,4 +91,42 @@ int runWindowFrontend(const HostOptions& options, PadTimeline script) {
     if (sessionStatus != 0) windowLog::say(sessionError);
     windowLog::finish();
     return sessionStatus;
+}
+
+// A run that cannot start: one line for the player, and the status of a folder or display that cannot be used.
+int cannotStart(const std::string& why) {
+    windowLog::say(why);
+    return 2;
+}
+
+} // namespace
+
+int runWindowFrontend(const HostOptions& options, PadTimeline script) {
+    windowLog::start(options.verbose);
+    PlayerSettings player;
+    player.load(windowLog::say);
+    std::vector<TestStep> steps;
+    std::string error;
+    if (!readTestSteps(steps, error)) return cannotStart(error);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+        return cannotStart(std::string("no display to open a window on (") + SDL_GetError() +
+                           "); run with --headless instead");
+    Window w;
+    if (!openWindow(options, player.settings.window, w, error)) {
+        SDL_Quit();
+        return cannotStart(error + "; run with --headless instead");
+    }
+    logLine(windowLine(w.window));
+
+    SdlAudio audio;
+    if (!audio.open()) windowLog::say("no sound device; playing silently");
+    std::optional<PadTimeline> replay;
+    if (!options.inputScript.empty()) replay = std::move(script);
+    WindowBackend backend(options, std::move(replay), options.startTick.value_or(tickOfNow()), audio,
+                          player.settings.taps);
+    if (!backend.openRecording(error)) {
+        SDL_Quit();
+        return cannotStart(error);
+    }
+    return playInWindow(options, player, w, backend, audio, std::move(steps));
 }
