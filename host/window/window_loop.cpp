@@ -3,7 +3,6 @@
 #include "frames/png_writer.h"
 #include "input/held_inputs.h"
 #include "log/window_log.h"
-#include "run/session.h"
 #include "window/keys_overlay.h"
 #include "window/quit_question.h"
 #include "window/test_steps.h"
