@@ -134,6 +134,15 @@ bool classicFrame(ButtonMask buttons) {
 
 bool classicGameOver() { return classicGame().gameOver; }
 
+PlayProgress classicProgress() {
+    const ClassicGame& game = classicGame();
+    PlayProgress progress;
+    progress.level = game.level;
+    progress.stackHeight = classicStackHeight();
+    progress.highscore = game.gameOver && game.place > 0;
+    return progress;
+}
+
 // Also arms the name entry again, so that a game left in the middle of a name entry starts its next one afresh.
 void classicShutdown() {
     for (SAMPLE*& sample : samples) {

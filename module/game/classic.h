@@ -12,3 +12,5 @@ void classicShutdown();
 void setClassicStartLevel(int32_t level);
 // The game has ended and its game-over screen shows.
 bool classicGameOver();
+struct PlayProgress;
+PlayProgress classicProgress();

@@ -203,6 +203,13 @@ void lockPiece() {
         gridCell(piece.x + cells[i].dx + kWellFirstColumn, piece.y + cells[i].dy).type = piece.type;
 }
 
+int32_t classicStackHeight() {
+    for (int32_t row = 0; row < kWellRows; ++row)
+        for (int32_t column = kWellFirstColumn; column < kWellFirstColumn + kWellColumns; ++column)
+            if (gridCell(column, row).type != 0) return kWellRows - row;
+    return 0;
+}
+
 int32_t clearFullRows() {
     int32_t rows = 0;
     for (int32_t row = 0; row < kWellRows; ++row) {

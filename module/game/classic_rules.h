@@ -83,6 +83,8 @@ void spawnPiece();
 void lockPiece();
 // Marks the full rows for the collapse, bursts their bricks into debris and scores them; the number of rows.
 int32_t clearFullRows();
+// How many rows of the well the locked bricks reach, 0 (empty) to kWellRows.
+int32_t classicStackHeight();
 void addClassicScore(int32_t event);
 void tickClassicClock();
 // True when the level rose.

@@ -127,6 +127,14 @@ bool colorFrame(ButtonMask buttons) {
     return finished;
 }
 
+PlayProgress colorProgress() {
+    PlayProgress progress;
+    progress.level = game.level;
+    progress.countdown = game.timer;
+    progress.highscore = game.gameOver && game.place > 0;
+    return progress;
+}
+
 void colorShutdown() {
     freeSample(linesSample);
     freeSample(newLevelSample);

@@ -12,3 +12,5 @@ void colorShutdown();
 void setColorStartLevel(int32_t level);
 // The game has ended and its game-over screen shows.
 bool colorGameOver();
+struct PlayProgress;
+PlayProgress colorProgress();

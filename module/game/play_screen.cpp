@@ -53,6 +53,12 @@ PlayView playView() {
     return (colorChosen() ? colorGameOver() : classicGameOver()) ? PlayView::GameOver : PlayView::Game;
 }
 
+PlayProgress playProgress() {
+    PlayProgress progress = colorChosen() ? colorProgress() : classicProgress();
+    progress.gameType = play.gameType;
+    return progress;
+}
+
 void startGame(const char* dataDirectory) {
     u64 tick = 0;
     sceRtcGetCurrentTick(&tick);

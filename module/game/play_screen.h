@@ -20,6 +20,16 @@ void setStartLevel(int32_t level);
 enum class PlayView { Game, Pause, GameOver };
 PlayView playView();
 
+// What the music follows of the game in progress, or of the one that has just ended.
+struct PlayProgress {
+    int32_t gameType = 0; // 0 CLASSIC, 1 COLOR
+    int32_t level = 1;
+    int32_t stackHeight = 0; // CLASSIC: rows of the well the stack reaches
+    int32_t countdown = 0; // COLOR: seconds left
+    bool highscore = false; // the game has ended with a place in the list
+};
+PlayProgress playProgress();
+
 // The cell grid both games share: 22 columns x 20 rows, row 0 at the top.
 constexpr int kGridColumns = 22;
 constexpr int kGridRows = 20;

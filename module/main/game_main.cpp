@@ -2,6 +2,7 @@
 
 #include "frontend/intro.h"
 #include "frontend/menu.h"
+#include "frontend/music_director.h"
 #include "game/play_screen.h"
 #include "gfx/vram_allocator.h"
 #include "platform/input_reader.h"
@@ -86,12 +87,14 @@ int gameMain() {
 
     vramAlloc(kFrameBuffersSize);
     initSound();
+    startMusic(dataDirectory);
     sceGuInit();
     setupDisplay();
 
     loadIntro(dataDirectory);
     while (!introFinished) {
         introFrame();
+        directMusic(true);
         if (input->read(event) && (event.buttons & PSP_CTRL_START)) introFinished = true;
     }
     unloadIntro();
@@ -112,6 +115,7 @@ int gameMain() {
             pressCrossedScreen = input->buttonsDown() != 0;
         }
         exitRequested = menuFrame(buttons, repeatInterval);
+        directMusic(false);
         input->setRepeatDelay(repeatInterval);
         const ShownScreen nowShown = shownScreen();
         if (nowShown != shown && input->buttonsDown() != 0) pressCrossedScreen = true;
@@ -121,6 +125,7 @@ int gameMain() {
     unloadMenu();
     // Debris of the last game may still be flying when the player leaves.
     freeAllDebris();
+    stopMusic();
     shutdownSound();
     std::free(dataDirectory);
     sceGuTerm();

@@ -24,6 +24,7 @@ struct SoundState {
     // Whether the library is initialised. Without it the library cannot even load a sample (it would crash), so
     // loads are refused with the reason it gave when it failed to start.
     bool libraryRunning = false;
+    bool outputOn = false;
     int startError = MMERR_OPENING_AUDIO;
     SceUID thread = -1;
     // Written by the game thread, read by the sound thread once per update.
@@ -80,8 +81,11 @@ int initSound() {
         return 4;
     }
     sound.libraryRunning = true;
-    MikMod_SetNumVoices(-1, kSampleVoices);
+    // The music voices are fixed here once: loading a song that asks for voices of its own would resize the mixer,
+    // which silences every sound that plays. Songs are loaded without asking (see music.cpp).
+    MikMod_SetNumVoices(kMusicVoices, kSampleVoices);
     MikMod_EnableOutput();
+    sound.outputOn = true;
 
     sound.thread =
         sceKernelCreateThread("KokmeloAudio", soundThreadEntry, kSoundThreadPriority, kSoundThreadStackSize, 0, nullptr);
@@ -108,6 +112,7 @@ void shutdownSound() {
     }
     MikMod_Exit();
     sound.libraryRunning = false;
+    sound.outputOn = false;
 }
 
 int loadSample(const char* path, SAMPLE*& sample) {
@@ -156,4 +161,9 @@ void setSoundOutput(bool on) {
         MikMod_EnableOutput();
     else
         MikMod_DisableOutput();
+    sound.outputOn = on;
 }
+
+bool soundRunning() { return sound.libraryRunning; }
+
+bool soundOutputOn() { return sound.libraryRunning && sound.outputOn; }

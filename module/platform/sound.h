@@ -3,7 +3,10 @@
 #pragma once
 #include <mikmod.h>
 
-// Sets up the library (16-bit stereo, software mixing, 8 sample voices) and starts the thread "KokmeloAudio".
+// The mixer's voices: 8 for the music's channels, 8 for the effects.
+constexpr int kMusicVoices = 8;
+
+// Sets up the library (16-bit stereo, software mixing, 8 music and 8 sample voices) and starts the thread "KokmeloAudio".
 // 1: running; 4: the library could not start (no sound for this run); 2: the thread could not be created.
 int initSound();
 // Ends the thread, then the library. Also right after a failed initSound.
@@ -19,3 +22,6 @@ void freeSample(SAMPLE* sample);
 // Switches the library's output off (every voice falls silent) and on again, as the play screen does while a game
 // is paused; the sound thread goes on meanwhile. Nothing happens when the library is not running.
 void setSoundOutput(bool on);
+// Whether the library runs, and whether its output is on (off while a game is paused).
+bool soundRunning();
+bool soundOutputOn();

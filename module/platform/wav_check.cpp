@@ -1,8 +1,8 @@
 #include "platform/wav_check.h"
 
-#include <cstdio>
+#include "platform/file_bytes.h"
+
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -41,16 +41,11 @@ bool playable(const Format& f) {
 } // namespace
 
 WavRefusal readWavFile(const char* path, std::vector<uint8_t>& file) {
-    file.clear();
-    const std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path, "rb"), std::fclose);
-    if (!f) return WavRefusal::unreadable;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) {
-        if (n > kMaxWavFileBytes - file.size()) return WavRefusal::tooLarge;
-        file.insert(file.end(), buffer, buffer + n);
+    switch (readFileBytes(path, kMaxWavFileBytes, file)) {
+    case FileBytes::read: return WavRefusal::none;
+    case FileBytes::tooLarge: return WavRefusal::tooLarge;
+    default: return WavRefusal::unreadable;
     }
-    return std::ferror(f.get()) ? WavRefusal::unreadable : WavRefusal::none;
 }
 
 WavRefusal plainWav(const std::vector<uint8_t>& file, std::vector<uint8_t>& plain) {
