@@ -109,7 +109,7 @@ bool startAndMuteTwice(const std::string& path) {
 }
 
 const std::string kPlayersFile = "# my keys\n[keyboard]\nCROSS = Space\n";
-const std::string kSavedFile = kPlayersFile + "\n[window]\nfullscreen = false\n\n[sound]\nmute = false\n";
+const std::string kSavedFile = kPlayersFile + "\n[window]\nfullscreen = false\n\n[sound]\nmute = false\nmusic = true\n";
 
 TEST(PlayerFiles, SettingsFileCasesKeepThePlayersFileAndTheGameStarts) {
     struct Case {
