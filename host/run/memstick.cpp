@@ -107,6 +107,7 @@ std::optional<fs::path> prepareMemstick(const fs::path& folder, const GameFiles&
         {files.module.filename(), files.module},
         {fs::path(kDataFolder) / "Textures", sourceData / "Textures"},
         {fs::path(kDataFolder) / "Samples", sourceData / "Samples"},
+        {fs::path(kDataFolder) / "Music", sourceData / "Music"},
         {"graphics", files.data / "graphics"},
         {"README.TXT", files.data / "README.TXT"},
     };

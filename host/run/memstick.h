@@ -7,7 +7,7 @@
 #include <string>
 
 // Where a program's game files lie: the module file, and a folder laid out as on the memory stick
-// (GAME_Kokmelo/Textures, GAME_Kokmelo/Samples, graphics/ and README.TXT).
+// (GAME_Kokmelo/Textures, GAME_Kokmelo/Samples, GAME_Kokmelo/Music, graphics/ and README.TXT).
 struct GameFiles {
     std::filesystem::path module;
     std::filesystem::path data;
@@ -26,10 +26,10 @@ GameFiles findGameFiles(const std::filesystem::path& programFolder);
 // Nothing when there is no home folder to put it in (error says so).
 std::optional<std::filesystem::path> defaultMemstickFolder(std::string& error);
 
-// Makes sure the folder holds the module file, GAME_Kokmelo/Textures, GAME_Kokmelo/Samples, graphics/ and
-// README.TXT as links to the game's files: it makes what is missing and points every link of its own that leads
-// elsewhere (or nowhere) at these files. It never touches GAME_Kokmelo/highscore.dat, nor a file or folder the
-// player has put where a link would be. Then it checks that the game can write its scores there.
+// Makes sure the folder holds the module file, GAME_Kokmelo/Textures, GAME_Kokmelo/Samples, GAME_Kokmelo/Music,
+// graphics/ and README.TXT as links to the game's files: it makes what is missing and points every link of its own
+// that leads elsewhere (or nowhere) at these files. It never touches GAME_Kokmelo/highscore.dat, nor a file or
+// folder the player has put where a link would be. Then it checks that the game can write its scores there.
 // Returns the module file's path inside the folder, or nothing with one sentence in error that names the folder
 // and says what to do.
 std::optional<std::filesystem::path> prepareMemstick(const std::filesystem::path& folder, const GameFiles& files,

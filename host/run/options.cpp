@@ -8,7 +8,7 @@ const char* const kUsage =
     "usage: kokmelo [--headless] [--frames N] [--input SCRIPT] [--start-tick T] [--screenshot F:PATH]...\n"
     "               [--audio-capture PATH] [--record PATH] [--host-version TEXT] [--module PATH] [--scale K]"
     " [--fullscreen]\n"
-    "               [--memstick DIR] [--stats] [--verbose] [--version]\n"
+    "               [--memstick DIR] [--no-music] [--stats] [--verbose] [--version]\n"
     "       kokmelo --controls\n";
 
 namespace {
@@ -18,6 +18,7 @@ const std::pair<const char*, bool HostOptions::*> kFlags[] = {
     {"--headless", &HostOptions::headless}, {"--fullscreen", &HostOptions::fullscreen},
     {"--stats", &HostOptions::stats},       {"--controls", &HostOptions::controls},
     {"--verbose", &HostOptions::verbose},   {"--version", &HostOptions::version},
+    {"--no-music", &HostOptions::noMusic},
 };
 const std::pair<const char*, std::string HostOptions::*> kTexts[] = {
     {"--input", &HostOptions::inputScript},  {"--audio-capture", &HostOptions::audioCapture},

@@ -22,6 +22,7 @@ struct HostOptions {
     std::string modulePath;
     std::optional<int> scale; // unset: the largest that fits the display
     bool fullscreen = false;
+    bool noMusic = false; // the music off for this run alone (the window's settings keep theirs)
     std::string memstickFolder; // where the game runs from when no --module is named (empty: the player's default)
     bool stats = false; // the game thread's work per frame, printed at the end
     bool controls = false; // print the key bindings in force and end

@@ -54,8 +54,8 @@ std::string controlsListing(const PlayerSettings& player) {
     const std::string why = player.unreadable().empty() ? player.path.string() + " does not exist" : player.unreadable();
     const std::string source = player.fromFile ? "from " + player.path.string() : "the defaults (" + why + ")";
     return "Key bindings in force: " + source + "\n\n" + describeBindings(player.settings.bindings) +
-           "\nThe window's own keys: F11 or Alt+Enter full screen, M mute, F1 shows the keys in the window; HOME asks "
-           "\"Quit Kokmelo?\".\n";
+           "\nThe window's own keys: F11 or Alt+Enter full screen, M mute, N music on or off, F1 shows the keys in the "
+           "window; HOME asks \"Quit Kokmelo?\".\n";
 }
 
 int printControls() {

@@ -56,6 +56,40 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+std::string percentProblem(const std::string& name, const std::string& value, int& percent) {
+    if (parseInt(value, 0, 100, percent)) return "";
+    return name + " needs a percentage from 0 to 100, not \"" + quotable(value) + "\"; it stays " +
+           std::to_string(percent);
+}
+
+// One value of [window], [sound] or [keys]. Returns what is wrong with the line and what stays in force, or nothing
+// when the value is taken.
+std::string applyValue(Settings& s, const std::string& section, const std::string& name, const std::string& value) {
+    const std::string key = section + "." + name;
+    WindowSettings& w = s.window;
+    if (key == "window.size") {
+        if (parseSize(value, w.width, w.height)) return "";
+        return "size needs WIDTHxHEIGHT in pixels, not \"" + quotable(value) + "\"; the window's first size is chosen";
+    }
+    if (key == "window.fullscreen")
+        return parseBool(value, w.fullscreen) ? "" : "fullscreen needs true or false; the window starts windowed";
+    if (key == "window.keys_seen")
+        return parseBool(value, w.keysSeen) ? "" : "keys_seen needs true or false; the keys are shown";
+    if (key == "sound.mute") return parseBool(value, w.muted) ? "" : "mute needs true or false; the sound is on";
+    if (key == "sound.music") return parseBool(value, w.music) ? "" : "music needs true or false; the music is on";
+    if (key == "sound.music_volume") return percentProblem(name, value, s.volumes.musicPercent);
+    if (key == "sound.effects_volume") return percentProblem(name, value, s.volumes.effectsPercent);
+    if (key == "keys.responsive")
+        return parseBool(value, s.taps.responsive) ? "" : "responsive needs true or false; it stays true";
+    if (key == "keys.repeat_delay" || key == "keys.repeat_rate") {
+        int& ms = name == "repeat_delay" ? s.taps.repeatDelayMs : s.taps.repeatRateMs;
+        if (parseInt(value, 20, 5000, ms)) return "";
+        return name + " needs milliseconds from 20 to 5000, not \"" + quotable(value) + "\"; it stays " +
+               std::to_string(ms);
+    }
+    return "unknown setting \"" + quotable(name) + "\" in [" + quotable(section) + "]; the line is left out";
+}
+
 const char* yesNo(bool b) { return b ? "true" : "false"; }
 
 // One section of bindings: keyboard keys or gamepad buttons. A line binds its input to exactly the keys it names
@@ -135,25 +169,8 @@ Settings parseSettings(const std::string& text, const std::string& fileName, std
             problem = keyboard.apply(name, value);
         } else if (section == "gamepad") {
             problem = gamepad.apply(name, value);
-        } else if (section == "window" && name == "size") {
-            if (!parseSize(value, s.window.width, s.window.height))
-                problem = "size needs WIDTHxHEIGHT in pixels, not \"" + quotable(value) +
-                          "\"; the window's first size is chosen";
-        } else if (section == "window" && name == "fullscreen") {
-            if (!parseBool(value, s.window.fullscreen)) problem = "fullscreen needs true or false; the window starts windowed";
-        } else if (section == "window" && name == "keys_seen") {
-            if (!parseBool(value, s.window.keysSeen)) problem = "keys_seen needs true or false; the keys are shown";
-        } else if (section == "sound" && name == "mute") {
-            if (!parseBool(value, s.window.muted)) problem = "mute needs true or false; the sound is on";
-        } else if (section == "keys" && name == "responsive") {
-            if (!parseBool(value, s.taps.responsive)) problem = "responsive needs true or false; it stays true";
-        } else if (section == "keys" && (name == "repeat_delay" || name == "repeat_rate")) {
-            int& ms = name == "repeat_delay" ? s.taps.repeatDelayMs : s.taps.repeatRateMs;
-            if (!parseInt(value, 20, 5000, ms))
-                problem = name + " needs milliseconds from 20 to 5000, not \"" + quotable(value) + "\"; it stays " +
-                          std::to_string(ms);
         } else {
-            problem = "unknown setting \"" + quotable(name) + "\" in [" + quotable(section) + "]; the line is left out";
+            problem = applyValue(s, section, name, value);
         }
         if (!problem.empty()) complain(problem);
     }
@@ -216,5 +233,6 @@ std::string withWindowSettings(const std::string& text, const WindowSettings& wi
         out = withSetting(out, "window", "size", std::to_string(window.width) + "x" + std::to_string(window.height));
     out = withSetting(out, "window", "fullscreen", yesNo(window.fullscreen));
     if (window.keysSeen) out = withSetting(out, "window", "keys_seen", yesNo(true));
-    return withSetting(out, "sound", "mute", yesNo(window.muted));
+    out = withSetting(out, "sound", "mute", yesNo(window.muted));
+    return withSetting(out, "sound", "music", yesNo(window.music));
 }

@@ -1,15 +1,17 @@
 // The player's settings.ini ($XDG_CONFIG_HOME/kokmelo, ~/.config/kokmelo when unset): the window, the sound's mute,
-// how keys become taps, and the key bindings. The host reads it at start and writes the window and mute back
-// whenever they change, editing only those values so that the player's own lines and comments stay.
+// the music and the volumes, how keys become taps, and the key bindings. The host reads it at start and writes the
+// window, mute and music back whenever they change, editing only those values so that the player's own lines and
+// comments stay.
 //
 //   [window]    size = 960x544, fullscreen = false, keys_seen = true
-//   [sound]     mute = false
+//   [sound]     mute = false, music = true, music_volume = 0-100, effects_volume = 0-100 (percent)
 //   [keys]      responsive = true, repeat_delay = 200, repeat_rate = 150 (milliseconds)
 //   [keyboard]  CROSS = X, Space        (SDL's key names; several keys per input)
 //   [gamepad]   CROSS = a               (SDL's game-controller button names)
 #pragma once
 #include "input/bindings.h"
 #include "input/tap_settings.h"
+#include "settings/sound_volumes.h"
 
 #include <filesystem>
 #include <string>
@@ -20,12 +22,14 @@ struct WindowSettings {
     int height = 0;
     bool fullscreen = false;
     bool muted = false;
+    bool music = true; // the window's N: the music on or off, the effects playing on
     bool keysSeen = false; // the window's keys were shown once at a start: from then on only F1 shows them
 };
 
 struct Settings {
     WindowSettings window;
     TapSettings taps;
+    SoundVolumes volumes;
     Bindings bindings = Bindings::defaults();
 };
 

@@ -60,7 +60,8 @@ std::string keysOf(const Bindings& bindings, const char* input) {
 std::vector<std::string> keysOverlayLines(const Bindings& bindings) {
     return {"Pause: " + keysOf(bindings, "START") + ",  then go on: " + keysOf(bindings, "CROSS") +
                 ",  leave the game: " + keysOf(bindings, "CIRCLE"),
-            "Quit: " + keysOf(bindings, "HOME") + "   Full screen: F11 or Alt+Return   Mute: M   These keys: F1"};
+            "Quit: " + keysOf(bindings, "HOME") + "   Full screen: F11 or Alt+Return",
+            "Mute: M   Music on or off: N   These keys: F1"};
 }
 
 void drawKeysOverlay(const std::vector<std::string>& lines, std::vector<uint32_t>& pixels) {

@@ -1,7 +1,7 @@
 // The window's keys, shown over the foot of the picture: once at the player's first start for a few seconds, and
-// again whenever F1 is pressed, so that pause, leave, quit, full screen and mute can be found in the window itself
-// (the window's title says F1 shows them). The letters are a small pixel font of our own, drawn at the console's
-// resolution so that they scale with the picture and stay sharp.
+// again whenever F1 is pressed, so that pause, leave, quit, full screen, mute and music can be found in the window
+// itself (the window's title says F1 shows them). The letters are a small pixel font of our own, drawn at the
+// console's resolution so that they scale with the picture and stay sharp.
 #pragma once
 #include "input/bindings.h"
 

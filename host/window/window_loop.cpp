@@ -61,7 +61,10 @@ public:
     Impl(const HostOptions& options, PlayerSettings& player, Window& w, WindowBackend& backend, SdlAudio& audio,
                WindowWaker& waker, std::vector<TestStep> steps)
         : options_(options), player_(player), w_(w), backend_(backend), audio_(audio), waker_(waker),
-          held_(player.settings.bindings), steps_(std::move(steps)) {}
+          held_(player.settings.bindings), steps_(std::move(steps)),
+          musicOn_(player.settings.window.music && !options.noMusic) {
+        handVolumes(); // before the game starts, so that its first note already plays at the player's volume
+    }
 
     Uint32 frameEvent = 0;
     Uint32 closeEvent = 0;
@@ -78,6 +81,7 @@ public:
 
     void run(const std::atomic<bool>& sessionDone) {
         showMute();
+        showMusic();
         if (!player_.settings.window.keysSeen) { // the first start: the keys once, and never again unasked
             player_.settings.window.keysSeen = true;
             saveWindow();
@@ -169,6 +173,7 @@ private:
             if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT)))
                 return toggleFullscreen();
             if (sym == SDLK_m) return toggleMute();
+            if (sym == SDLK_n) return toggleMusic();
             if (sym == SDLK_F1) return toggleKeys();
             if (homeIn(player_.settings.bindings.inputsOfKey(sym))) return askToQuitNow();
         }
@@ -195,6 +200,14 @@ private:
         showMute();
     }
 
+    // The music alone; what N chooses is remembered, whatever --no-music said for this run.
+    void toggleMusic() {
+        musicOn_ = !musicOn_;
+        player_.settings.window.music = musicOn_;
+        saveWindow();
+        showMusic();
+    }
+
     void saveWindow() {
         std::string error;
         if (!player_.saveWindow(error)) note(error);
@@ -202,8 +215,27 @@ private:
 
     void showMute() {
         audio_.setMuted(player_.settings.window.muted);
-        SDL_SetWindowTitle(w_.window, player_.settings.window.muted ? "Kokmelo (muted; F1: keys)" : "Kokmelo (F1: keys)");
+        showTitle();
         note(player_.settings.window.muted ? "sound muted" : "sound on");
+    }
+
+    void showMusic() {
+        handVolumes();
+        showTitle();
+        note(musicOn_ ? "music on" : "music off");
+    }
+
+    // Music off is music at volume 0 in the device's mix: the game plays on and never knows.
+    void handVolumes() {
+        const SoundVolumes& volumes = player_.settings.volumes;
+        device::setAudioVolumes(musicOn_ ? volumes.musicPercent : 0, volumes.effectsPercent);
+    }
+
+    // "Kokmelo (muted, music off; F1: keys)": what is switched off, and where the keys are.
+    void showTitle() {
+        std::string off = player_.settings.window.muted ? "muted" : "";
+        if (!musicOn_) off += off.empty() ? "music off" : ", music off";
+        SDL_SetWindowTitle(w_.window, ("Kokmelo (" + (off.empty() ? "" : off + "; ") + "F1: keys)").c_str());
     }
 
     // The window's keys over the foot of the picture for a few seconds, or away again.
@@ -305,6 +337,7 @@ private:
     inline static const std::vector<std::string> kNoLines;
     std::optional<uint32_t> keysUntil_; // while the keys are shown: when they go (SDL_GetTicks)
     TestStepRunner steps_;
+    bool musicOn_; // in this run: the saved choice, unless --no-music
     std::mutex closeMutex_;
     std::condition_variable closed_;
     bool windowClosed_ = false; // by the session thread's word that the game has left

@@ -76,8 +76,8 @@ TEST(Window, RunsAndRecordsAReplayableTimelineWithAQuietTerminal) {
 
 // The desktop's keys: P pauses, O leaves the pause screen (the same frames a headless run shows for the console's
 // Start and Circle), F11 and Alt+Enter switch to full screen and back, a new size keeps a whole scale, M mutes,
-// and what changed is in settings.ini. What the window does in its own time is waited for in its log, and the run
-// ends with the steps, so that a loaded machine can slow it down but not cut it short.
+// N switches the music off, and what changed is in settings.ini. What the window does in its own time is waited for
+// in its log, and the run ends with the steps, so that a loaded machine can slow it down but not cut it short.
 TEST(Window, DesktopKeysPauseLeaveResizeAndAreRemembered) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     WindowRun w;
@@ -90,7 +90,8 @@ TEST(Window, DesktopKeysPauseLeaveResizeAndAreRemembered) {
                                         "1 key F11\n0 expect switched to full screen\n"
                                         "5 key Alt+Return\n0 expect switched to a window\n5 release Return\n"
                                         "5 resize 1000 700\n0 expect window 1000x700\n"
-                                        "5 key m\n0 expect sound muted\n0 close\n");
+                                        "5 key m\n0 expect sound muted\n"
+                                        "5 key n\n0 expect music off\n0 close\n");
     ASSERT_EQ(window.status, 0) << window.err;
 
     const KokmeloRun console = runKokmelo(
@@ -111,13 +112,15 @@ TEST(Window, DesktopKeysPauseLeaveResizeAndAreRemembered) {
     EXPECT_NE(settings.find("size = 1000x700\n"), std::string::npos) << settings;
     EXPECT_NE(settings.find("fullscreen = false\n"), std::string::npos) << settings;
     EXPECT_NE(settings.find("mute = true\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("music = false\n"), std::string::npos) << settings;
     EXPECT_NE(settings.find("keys_seen = true\n"), std::string::npos) << settings;
 
-    // The next start takes the size and the mute from there, and shows the keys only when F1 asks.
+    // The next start takes the size, the mute and the music from there, and shows the keys only when F1 asks.
     const KokmeloRun again = w.run({}, "0 expect sound muted\n5 key F1\n0 expect keys shown\n0 close\n");
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(lineIndex(w.log(), "window 1000x700, picture at scale 2 at 20,78"), 0u) << w.log();
     EXPECT_NE(w.log().find("sound muted"), std::string::npos) << w.log();
+    EXPECT_NE(w.log().find("music off"), std::string::npos) << w.log();
     expectInOrder(w.log(), "sound muted", "keys shown");
     EXPECT_EQ(linesWith(w.log(), "keys shown").size(), 1u) << w.log();
 }

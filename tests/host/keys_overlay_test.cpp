@@ -15,7 +15,7 @@ TEST(KeysOverlay, SaysTheKeysInForce) {
     std::string text;
     for (const std::string& line : keysOverlayLines(bindings)) text += line + "\n";
     for (const char* piece : {"Pause: Return/Keypad Enter/P", "leave the game: C/O", "Quit: Escape", "F11", "Mute: M",
-                              "These keys: F1"})
+                              "Music on or off: N", "These keys: F1"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece << " in\n" << text;
 
     bindings.keys[*consoleInputNamed("START")] = {SDLK_t};

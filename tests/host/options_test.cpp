@@ -15,7 +15,8 @@ TEST(Options, ReadsEveryOption) {
     std::string error;
     auto o = parse({"--headless", "--frames", "600", "--input", "s.txt", "--start-tick", "99", "--screenshot",
                     "5:a.png", "--screenshot", "7:/tmp/b:c.png", "--audio-capture", "x.wav", "--host-version",
-                    "0.38.9", "--module", "m.prx", "--scale", "3", "--fullscreen", "--stats", "--verbose"},
+                    "0.38.9", "--module", "m.prx", "--scale", "3", "--fullscreen", "--stats", "--verbose",
+                    "--no-music"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -32,6 +33,9 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_TRUE(o->fullscreen);
     EXPECT_TRUE(o->stats);
     EXPECT_TRUE(o->verbose);
+    EXPECT_TRUE(o->noMusic);
+    std::string noError;
+    EXPECT_FALSE(parse({"--headless"}, noError)->noMusic) << "the music plays unless asked";
 }
 
 TEST(Options, RefusesUsageErrors) {

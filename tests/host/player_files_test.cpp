@@ -1,8 +1,10 @@
 // The files the host keeps for the player, under what a real machine does to them: settings.ini read and saved as
 // the window does (a link, a device, a FIFO, a file the player may not read or write, a leftover of an old save),
-// the window's log (links, a rotation that fails, a message of every frame, its bound) and the folder's lock.
+// the window's log (links, a rotation that fails, a message of every frame, its bound), the folder's lock, and the
+// memory-stick folder's links to the program's data.
 // Permissions bind everyone but the superuser: run as root, each case drops to an ordinary user in a child.
 #include "run/folder_lock.h"
+#include "run/memstick.h"
 #include "settings/player_settings.h"
 #include "files/replace_file.h"
 #include "log/window_log.h"
@@ -109,7 +111,7 @@ bool startAndMuteTwice(const std::string& path) {
 }
 
 const std::string kPlayersFile = "# my keys\n[keyboard]\nCROSS = Space\n";
-const std::string kSavedFile = kPlayersFile + "\n[window]\nfullscreen = false\n\n[sound]\nmute = false\n";
+const std::string kSavedFile = kPlayersFile + "\n[window]\nfullscreen = false\n\n[sound]\nmute = false\nmusic = true\n";
 
 TEST(PlayerFiles, SettingsFileCasesKeepThePlayersFileAndTheGameStarts) {
     struct Case {
@@ -387,6 +389,33 @@ TEST(PlayerFiles, ALockFileThePlayerMayOnlyReadStillLocks) {
                           return taken;
                       }),
               "");
+}
+
+// Each of the game's data folders becomes a link to the program's own, except where the player keeps a folder of
+// their own (their own music, say), which stays as it is.
+TEST(PlayerFiles, TheMemoryStickLinksEveryDataFolderButThePlayersOwn) {
+    TempDir dir;
+    const fs::path program = dir.file("program");
+    const std::vector<std::string> folders = {"Textures", "Samples", "Music"};
+    for (const std::string& folder : folders) fs::create_directories(program / "GAME_Kokmelo" / folder);
+    writeText((program / "Kokmelo.prx").string(), "module");
+    const GameFiles files{program / "Kokmelo.prx", program};
+    writeText(dir.file("mine/GAME_Kokmelo/Music/title.xm"), "my song");
+
+    for (const char* stick : {"fresh", "mine"}) {
+        std::string error;
+        ASSERT_TRUE(prepareMemstick(dir.file(stick), files, error)) << error;
+        for (const std::string& folder : folders) {
+            const fs::path path = fs::path(dir.file(stick)) / "GAME_Kokmelo" / folder;
+            if (std::string(stick) == "mine" && folder == "Music") {
+                EXPECT_FALSE(fs::is_symlink(path));
+                EXPECT_EQ(readText((path / "title.xm").string()), "my song");
+            } else {
+                ASSERT_TRUE(fs::is_symlink(path)) << path;
+                EXPECT_EQ(fs::read_symlink(path), fs::canonical(program / "GAME_Kokmelo" / folder)) << path;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -92,21 +92,62 @@ TEST(SettingsFile, GamepadWindowSoundAndTapSettings) {
                         }));
 }
 
+// [sound]: the music switch and the two volumes; a value that cannot be used says so and leaves the default.
+TEST(SettingsFile, SoundSettingsAndWhatStaysOfABadValue) {
+    struct Case {
+        const char* text;
+        bool music;
+        int musicPercent;
+        int effectsPercent;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"", true, kDefaultMusicVolume, 100, {}},
+        {"[sound]\nmusic = false\nmusic_volume = 0\neffects_volume = 100\n", false, 0, 100, {}},
+        {"[sound]\nmusic = on\nmusic_volume = 100\neffects_volume = 0\n", true, 100, 0, {}},
+        {"[sound]\nmusic = quiet\n", true, kDefaultMusicVolume, 100,
+         {"s.ini:2: music needs true or false; the music is on"}},
+        {"[sound]\nmusic_volume = 101\neffects_volume = -1\n", true, kDefaultMusicVolume, 100,
+         {"s.ini:2: music_volume needs a percentage from 0 to 100, not \"101\"; it stays " +
+              std::to_string(kDefaultMusicVolume),
+          "s.ini:3: effects_volume needs a percentage from 0 to 100, not \"-1\"; it stays 100"}},
+        {"[sound]\neffects_volume = 50\neffects_volume = 50%\nmusic_volume =\n", true, kDefaultMusicVolume, 50,
+         {"s.ini:3: effects_volume needs a percentage from 0 to 100, not \"50%\"; it stays 50",
+          "s.ini:4: music_volume needs a percentage from 0 to 100, not \"\"; it stays " +
+              std::to_string(kDefaultMusicVolume)}},
+        {"[window]\nmusic_volume = 10\n", true, kDefaultMusicVolume, 100,
+         {"s.ini:2: unknown setting \"music_volume\" in [window]; the line is left out"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> messages;
+        const Settings s = parseSettings(c.text, "s.ini", messages);
+        EXPECT_EQ(s.window.music, c.music) << c.text;
+        EXPECT_EQ(s.volumes.musicPercent, c.musicPercent) << c.text;
+        EXPECT_EQ(s.volumes.effectsPercent, c.effectsPercent) << c.text;
+        EXPECT_EQ(messages, c.messages) << c.text;
+    }
+}
+
 TEST(SettingsFile, TheHostsEditsKeepThePlayersLines) {
     struct Case {
         const char* before;
         const char* after;
     } cases[] = {
-        {"", "[window]\nsize = 960x544\nfullscreen = true\n\n[sound]\nmute = false\n"},
+        {"", "[window]\nsize = 960x544\nfullscreen = true\n\n[sound]\nmute = false\nmusic = false\n"},
         {"# my keys\n[keyboard]\nCROSS = Space\n[window]\nsize = 1x1 # old\n",
-         "# my keys\n[keyboard]\nCROSS = Space\n[window]\nsize = 960x544\nfullscreen = true\n\n[sound]\nmute = false\n"},
+         "# my keys\n[keyboard]\nCROSS = Space\n[window]\nsize = 960x544\nfullscreen = true\n\n[sound]\nmute = false\n"
+         "music = false\n"},
         {"[sound]\nmute = true\n\n[window]\n# comment\n",
-         "[sound]\nmute = false\n\n[window]\n# comment\nsize = 960x544\nfullscreen = true\n"},
+         "[sound]\nmute = false\nmusic = false\n\n[window]\n# comment\nsize = 960x544\nfullscreen = true\n"},
+        // The volumes are the player's to write: the host changes only the music's switch.
+        {"[sound]\nmusic_volume = 20\nmusic = true\neffects_volume = 70\n",
+         "[sound]\nmusic_volume = 20\nmusic = false\neffects_volume = 70\nmute = false\n\n[window]\nsize = 960x544\n"
+         "fullscreen = true\n"},
     };
     WindowSettings window;
     window.width = 960;
     window.height = 544;
     window.fullscreen = true;
+    window.music = false;
     for (const Case& c : cases) {
         const std::string after = withWindowSettings(c.before, window);
         EXPECT_EQ(after, c.after) << c.before;
@@ -115,6 +156,7 @@ TEST(SettingsFile, TheHostsEditsKeepThePlayersLines) {
         EXPECT_TRUE(messages.empty()) << after;
         EXPECT_EQ(again.window.width, 960);
         EXPECT_TRUE(again.window.fullscreen);
+        EXPECT_FALSE(again.window.music);
     }
 }
 

@@ -105,6 +105,35 @@ TEST_F(SoundTest, PlayedSampleSoundsFromTheNextBlockAtFullVolume) {
     EXPECT_EQ(peakIn(capture, onset + 4410 + kBlock, console().frames() * kFrameAudio), 0) << "the sample ended";
 }
 
+// The host's volumes reach the mix: the library's own volumes (0-128) follow them, an effect at half the effects
+// volume sounds at about half its amplitude, and music switched off leaves the effects exactly as they were.
+TEST_F(SoundTest, HostVolumesScaleTheEffectsAndMusicOffLeavesThemAlone) {
+    auto playTone = [&](int musicPercent, int effectsPercent, int libraryMusic, int libraryEffects) {
+        device::setAudioVolumes(musicPercent, effectsPercent);
+        startConsole();
+        EXPECT_EQ(startSound(), 1);
+        SAMPLE* tone = load(writeSample("tone.wav", squareWave(4410, kAmplitude)));
+        console().runFrames(10); // the sound thread's updates have handed the volumes to the library
+        playSample(tone);
+        console().runFrames(20);
+        freeSample(tone);
+        auto capture = endCapture(); // the sound thread has ended: the library's volumes may be read
+        EXPECT_EQ(md_musicvolume, libraryMusic) << musicPercent;
+        EXPECT_EQ(md_sndfxvolume, libraryEffects) << effectsPercent;
+        return capture;
+    };
+    const auto full = playTone(100, 100, 128, 128);
+    const auto musicOff = playTone(-5, 100, 0, 128);
+    const auto half = playTone(40, 50, 51, 64);
+    device::setAudioVolumes(100, 100);
+    EXPECT_TRUE(musicOff == full) << "music off changed the effects";
+    const int64_t onset = firstSoundFrame(full);
+    ASSERT_GE(onset, 0);
+    EXPECT_EQ(firstSoundFrame(half), onset);
+    const int fullPeak = peakIn(full, onset, onset + 4410);
+    EXPECT_NEAR(peakIn(half, onset, onset + 4410), fullPeak / 2, fullPeak / 50);
+}
+
 TEST_F(SoundTest, SameRunGivesTheSameCapture) {
     auto run = [&] {
         EXPECT_EQ(startSound(), 1);

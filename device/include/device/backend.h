@@ -59,4 +59,9 @@ public:
 void setBackend(Backend* backend);
 Backend* backend();
 
+// How loud the game's music and its sound effects play, each in percent of full (0-100; outside that, the nearer
+// end). The audio output applies them to the blocks it mixes from then on: the music at its next tick, an effect
+// from the next one the game starts. Until the host sets them both are 100, the sound library's own full volume.
+void setAudioVolumes(int musicPercent, int effectsPercent);
+
 } // namespace device

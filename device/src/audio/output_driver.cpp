@@ -9,13 +9,19 @@
 // Update would hold up the game. So the driver only looks for room (it asks before it mixes: a block mixed early
 // would hold stale sound) and, finding none, returns at once; the thread then blocks at its next kernel delay,
 // which the game's update loop makes right after each update, with no lock held (waitForAudioRoom).
+//
+// The host's music and effects volumes reach the library here too: Update writes them into the library's own music
+// and effects volumes with its lock held, where the library reads them whenever it sets a voice's volume (the
+// player at each tick of the song, the game's Voice_SetVolume after it starts an effect).
 #include "device/backend.h"
 
 #include "../internal.h"
 
 #include <mikmod.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -44,6 +50,13 @@ std::mutex mixing;
 // The sample handle each voice was last started with, so that unloading a sample also stops the voices playing it
 // (otherwise a voice would read freed memory, or a later sample loaded into the same handle).
 std::array<SWORD, kMaxVoices> voiceSample;
+
+// The host's volumes in percent, set from any thread.
+std::atomic<int> musicPercent{100};
+std::atomic<int> effectsPercent{100};
+
+// The library's volumes run to 128: 100 percent is exactly its own default, so full volume mixes as it always has.
+UBYTE libraryVolume(int percent) { return static_cast<UBYTE>((percent * 128 + 50) / 100); }
 
 device::Backend* backend() { return device::backend(); }
 
@@ -81,6 +94,8 @@ void playStop() {
 }
 
 void update() {
+    md_musicvolume = libraryVolume(musicPercent.load(std::memory_order_relaxed));
+    md_sndfxvolume = libraryVolume(effectsPercent.load(std::memory_order_relaxed));
     device::Backend* b = backend();
     if (!b) return;
     if (!blockMixed) {
@@ -158,6 +173,15 @@ struct RegisterAtLoad {
 } registerAtLoad;
 
 } // namespace
+
+namespace device {
+
+void setAudioVolumes(int music, int effects) {
+    musicPercent.store(std::clamp(music, 0, 100), std::memory_order_relaxed);
+    effectsPercent.store(std::clamp(effects, 0, 100), std::memory_order_relaxed);
+}
+
+} // namespace device
 
 namespace device::internal {
 
