@@ -84,7 +84,8 @@ GameRun runGame(const StagedFolder& stage, const GameScript& script, int frames,
                                      std::to_string(frames)};
     for (int shot : shots)
         args.insert(args.end(), {"--screenshot", std::to_string(shot) + ":" + stage.file(std::to_string(shot) + ".png")});
-    if (captureAudio) args.insert(args.end(), {"--audio-capture", stage.file("capture.wav")});
+    // The effects are read off the capture alone: the music, which has tests of its own, stays off.
+    if (captureAudio) args.insert(args.end(), {"--audio-capture", stage.file("capture.wav"), "--no-music"});
     GameRun result{runKokmelo(stage, args), {}, {}};
     for (int shot : shots) result.frames[shot] = loadPicture(stage.file(std::to_string(shot) + ".png"), 480, 272);
     if (captureAudio) result.audio = readWavSamples(stage.file("capture.wav"));
