@@ -2,23 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+
+#include "Noise.h"
 
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-
-// Noise from a fixed generator, so every build makes the same samples.
-class Noise {
- public:
-  float next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 23) - 1.0f;
-  }
-
- private:
-  uint32_t state_ = 0x6b6d6c6fu;
-};
 
 std::vector<float> silence(double seconds) {
   return std::vector<float>(static_cast<size_t>(seconds * sampleRate), 0.0f);
