@@ -69,3 +69,38 @@ TEST(Samples, LastAboutAsLongAsTheirEffects) {
     EXPECT_NEAR(frames.size() / 44100.0, seconds, 0.05) << name;
   }
 }
+
+namespace {
+
+// Energy above 8 kHz (in dB, full scale 1) in a 256-frame Hann window centred at the given second.
+double highBandEnergy(const std::vector<int16_t>& frames, double second) {
+  constexpr int size = 256;
+  constexpr double pi = 3.14159265358979323846;
+  const long centre = std::lround(second * 44100);
+  double energy = 0;
+  for (int bin = size * 8000 / 44100 + 1; bin < size / 2; ++bin) {
+    double re = 0, im = 0;
+    for (int n = 0; n < size; ++n) {
+      const long i = centre - size / 2 + n;
+      const double v = i >= 0 && i < long(frames.size()) ? frames[i] / 32768.0 : 0.0;
+      const double weighted = v * (0.5 - 0.5 * std::cos(2 * pi * n / size));
+      re += weighted * std::cos(2 * pi * bin * n / size);
+      im -= weighted * std::sin(2 * pi * bin * n / size);
+    }
+    energy += re * re + im * im;
+  }
+  return 10 * std::log10(energy + 1e-20);
+}
+
+}  // namespace
+
+// A note that starts or stops at once clicks: a burst across the whole spectrum where the notes of the rising
+// arpeggio join, which the middle of each note does not have.
+TEST(Samples, NewLevelNotesJoinWithoutAClick) {
+  std::vector<int16_t> frames = pcmFrames(readFileBytes(stagedPath("GAME_Kokmelo/Samples", "new_level.wav")));
+  ASSERT_FALSE(frames.empty());
+  for (double join : {0.0, 0.11, 0.22, 0.33}) {
+    const double middle = join + 0.055;
+    EXPECT_LT(highBandEnergy(frames, join), highBandEnergy(frames, middle) + 3.0) << "join at " << join << " s";
+  }
+}
