@@ -5,20 +5,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "sound_library.h"
 #include "staged_assets.h"
 
 namespace {
 
 class SoundLibrary : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    MikMod_RegisterDriver(&drv_nos);
-    MikMod_RegisterAllLoaders();
-    // Other output drivers may be registered before this one (the device layer's, when it is linked in).
-    md_device = MikMod_DriverFromAlias(const_cast<CHAR*>("nosound"));
-    md_mode |= DMODE_SOFT_SNDFX;  // the library loads samples only for its software mixer
-    ready = MikMod_Init("") == 0;
-  }
+  static void SetUpTestSuite() { ready = startSoundLibrary(); }
   static void TearDownTestSuite() {
     if (ready) MikMod_Exit();
   }
