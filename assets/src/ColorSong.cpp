@@ -51,13 +51,13 @@ const Section coda{"Em:16 C D D7",
                    true};
 
 void addDrums(XmPattern& pattern, bool full) {
-  writeKicks(pattern, {KickChannel, Kick, 22});
+  writeKicks(pattern, {KickChannel, Kick, 20});
   if (full) {
-    writeStrokes(pattern, {SnareChannel, Snare, 37}, "....X.......X...", 0, 3 * kRowsPerBar);
-    writeStrokes(pattern, {SnareChannel, Snare, 37}, "....X.......X.oX", 3 * kRowsPerBar);
-    writeStrokes(pattern, {HatChannel, Hat, 24}, "o.Xoo.Xoo.Xoo.XX");
+    writeStrokes(pattern, {SnareChannel, Snare, 33}, "....X.......X...", 0, 3 * kRowsPerBar);
+    writeStrokes(pattern, {SnareChannel, Snare, 33}, "....X.......X.oX", 3 * kRowsPerBar);
+    writeStrokes(pattern, {HatChannel, Hat, 21}, "o.Xoo.Xoo.Xoo.XX");
   } else {
-    writeStrokes(pattern, {HatChannel, Hat, 24}, "..o...o...o...o.");
+    writeStrokes(pattern, {HatChannel, Hat, 21}, "..o...o...o...o.");
   }
 }
 
@@ -65,11 +65,11 @@ XmPattern& addSection(XmModule& song, const Section& section) {
   XmPattern& pattern = newPattern(song);
   const ChordChart chart(section.chords);
   addDrums(pattern, section.full);
-  writeFigure(pattern, {BassChannel, Bass, 14}, chart, "^1:2 8 1 8 ^1 8 5 8", pitchOf("G2"));
-  writeFigure(pattern, {BellChannel, Bell, 8}, chart, "1:1 3 5 8 10 8 5 3", pitchOf("G4"));
-  writeFigure(pattern, {StabChannel, Stab, 12}, chart, "-:2 3 - 5 - 3 - 5", pitchOf("G4"));
-  writeFigure(pattern, {DangerChannel, Whirl, 13}, chart, "^10:1 8 5 8", pitchOf("G4"));
-  if (section.melody) writeMelody(pattern, {LeadChannel, Lead, 44}, section.melody);
+  writeFigure(pattern, {BassChannel, Bass, 12}, chart, "^1:2 8 1 8 ^1 8 5 8", pitchOf("G2"));
+  writeFigure(pattern, {BellChannel, Bell, 7}, chart, "1:1 3 5 8 10 8 5 3", pitchOf("G4"));
+  writeFigure(pattern, {StabChannel, Stab, 11}, chart, "-:2 3 - 5 - 3 - 5", pitchOf("G4"));
+  writeFigure(pattern, {DangerChannel, Whirl, 12}, chart, "^10:1 8 5 8", pitchOf("G4"));
+  if (section.melody) writeMelody(pattern, {LeadChannel, Lead, 39}, section.melody);
   return pattern;
 }
 
