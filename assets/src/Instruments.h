@@ -8,7 +8,7 @@
 #include "XmFile.h"
 
 // Leads that hold their notes: a pulse wave of the given duty (0.5 is a square; smaller is thinner and brighter),
-// and a soft triangle with a slow vibrato.
+// and a soft triangle.
 XmInstrument pulseLead(const std::string& name, double duty, int panning = 128);
 XmInstrument triangleLead(const std::string& name, int panning = 128);
 // A pulse that fades while it holds, so that quick notes bounce.

@@ -49,12 +49,11 @@ std::vector<double> cycle(const Spectrum& spectrum, int count) {
   return wave;
 }
 
-// How an instrument's notes swell, hold and fade, and its automatic vibrato: the sweep is the ticks it takes to
-// reach full depth, the depth is in 1/64 of a semitone, the rate in 1/256 of a cycle a tick.
+// How an instrument's notes swell, hold and fade. No automatic vibrato: the sound library the game plays through
+// reads the sine kind at a position that never moves, so it would not swing there.
 struct Shape {
   std::vector<XmEnvelopePoint> envelope;
   int sustainPoint;  // -1: none, the envelope runs through while the key is held
-  uint8_t vibratoSweep = 0, vibratoDepth = 0, vibratoRate = 0;
 };
 
 XmInstrument tuned(const std::string& name, const Spectrum& spectrum, const Shape& shape, int panning) {
@@ -81,9 +80,6 @@ XmInstrument tuned(const std::string& name, const Spectrum& spectrum, const Shap
   instrument.envelope = shape.envelope;
   instrument.sustainPoint = shape.sustainPoint;
   instrument.fadeout = kFadeout;
-  instrument.vibratoSweep = shape.vibratoSweep;
-  instrument.vibratoDepth = shape.vibratoDepth;
-  instrument.vibratoRate = shape.vibratoRate;
   return instrument;
 }
 
@@ -94,7 +90,7 @@ Spectrum pulse(double duty) {
 }  // namespace
 
 XmInstrument pulseLead(const std::string& name, double duty, int panning) {
-  return tuned(name, pulse(duty), {{{0, 52}, {2, 64}, {10, 50}, {40, 42}}, 3, 30, 4, 24}, panning);
+  return tuned(name, pulse(duty), {{{0, 52}, {2, 64}, {10, 50}, {40, 42}}, 3}, panning);
 }
 
 XmInstrument pulsePluck(const std::string& name, double duty, int panning) {
@@ -106,7 +102,7 @@ XmInstrument triangleLead(const std::string& name, int panning) {
     if (h % 2 == 0) return Partial{0, 0};
     return Partial{0, (h % 4 == 1 ? 1.0 : -1.0) * 8 / (pi * pi * h * h)};
   };
-  return tuned(name, triangle, {{{0, 36}, {3, 64}, {16, 52}, {48, 46}}, 3, 24, 6, 22}, panning);
+  return tuned(name, triangle, {{{0, 36}, {3, 64}, {16, 52}, {48, 46}}, 3}, panning);
 }
 
 XmInstrument bass(const std::string& name, int panning) {
@@ -123,7 +119,7 @@ XmInstrument bell(const std::string& name, int panning) {
 XmInstrument pad(const std::string& name, int panning) {
   // Odd harmonics falling as 1/h², all in step: a square with its corners worn round.
   auto roundedSquare = [](int h) { return Partial{0, h % 2 ? 1.0 / (h * h) : 0.0}; };
-  return tuned(name, roundedSquare, {{{0, 0}, {10, 42}, {24, 48}}, 2, 0, 3, 14}, panning);
+  return tuned(name, roundedSquare, {{{0, 0}, {10, 42}, {24, 48}}, 2}, panning);
 }
 
 XmInstrument blip(const std::string& name, double duty, int panning) {
