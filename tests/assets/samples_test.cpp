@@ -94,7 +94,7 @@ TEST(Samples, NewLevelNotesJoinWithoutAClick) {
   std::vector<int16_t> frames = pcmFrames(readFileBytes(stagedPath("GAME_Kokmelo/Samples", "new_level.wav")));
   ASSERT_FALSE(frames.empty());
   for (double join : {0.0, 0.11, 0.22, 0.33}) {
-    const double middle = join + 0.055;
-    EXPECT_LT(highBandEnergy(frames, join), highBandEnergy(frames, middle) + 3.0) << "join at " << join << " s";
+    const double atJoin = highBandEnergy(frames, join), midNote = highBandEnergy(frames, join + 0.055);
+    EXPECT_LT(atJoin, midNote + 3.0) << "join at " << join << " s: " << atJoin << " dB, mid-note " << midNote << " dB";
   }
 }
