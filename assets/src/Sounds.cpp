@@ -2,23 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+
+#include "Noise.h"
 
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-
-// Noise from a fixed generator, so every build makes the same samples.
-class Noise {
- public:
-  float next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 23) - 1.0f;
-  }
-
- private:
-  uint32_t state_ = 0x6b6d6c6fu;
-};
 
 std::vector<float> silence(double seconds) {
   return std::vector<float>(static_cast<size_t>(seconds * sampleRate), 0.0f);
@@ -35,6 +24,9 @@ std::vector<float> finished(std::vector<float> sound) {
 }
 
 float attack(double t, double seconds) { return static_cast<float>(std::min(1.0, t / seconds)); }
+
+// 0 at x = 0 rising smoothly to 1 at x = 1 (and 1 beyond): a fade without a corner at either end.
+double raisedCosine(double x) { return x >= 1 ? 1.0 : x <= 0 ? 0.0 : 0.5 - 0.5 * std::cos(pi * x); }
 
 }  // namespace
 
@@ -79,19 +71,26 @@ std::vector<float> synthLines() {
 }
 
 std::vector<float> synthNewLevel() {
-  // Four bell-like notes climbing a major chord, each ringing on under the next.
+  // Four bell-like notes climbing a major chord, each ringing on under the next. Each note swells in over a few
+  // milliseconds and dies away to nothing before the sound ends: a note that started or stopped at once would
+  // click where the notes join.
   const double notes[] = {523.25, 659.26, 783.99, 1046.50};
   const double step = 0.11;
+  const double rise = 0.005;
+  const double fall = 0.03;
   std::vector<float> sound = silence(0.72);
+  const double end = static_cast<double>(sound.size()) / sampleRate;
   for (int n = 0; n < 4; ++n) {
     double start = n * step;
     double ring = n == 3 ? 0.16 : 0.09;
+    double length = std::min(end - start, 6 * ring);
     for (size_t i = static_cast<size_t>(start * sampleRate); i < sound.size(); ++i) {
       double t = static_cast<double>(i) / sampleRate - start;
+      if (t >= length) break;
       double f = notes[n];
       double tone = std::sin(2 * pi * f * t) + 0.35 * std::sin(2 * pi * 2 * f * t) * std::exp(-t / 0.05) +
                     0.12 * std::sin(2 * pi * 3.01 * f * t) * std::exp(-t / 0.03);
-      double envelope = std::min(1.0, t / 0.004) * std::exp(-t / ring);
+      double envelope = raisedCosine(t / rise) * raisedCosine((length - t) / fall) * std::exp(-t / ring);
       sound[i] += static_cast<float>(0.6 * tone * envelope);
     }
   }

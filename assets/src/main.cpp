@@ -1,8 +1,8 @@
 // kokmelo_assetgen: paints every texture and keyboard image and synthesises every sample of the game, and
-// writes them into the staged folder together with a contact sheet for review. Given --icons DIR and
-// --icon-sizes N,N,..., it also paints the desktop icon into DIR/NxN/apps/kokmelo.png, as an icon theme lays it
-// out. The output depends on nothing but this program and the two DejaVu fonts it is given, so every run writes
-// the same bytes.
+// writes them into the staged folder together with a contact sheet for review. Given --music DIR, it also writes
+// the game's songs into DIR. Given --icons DIR and --icon-sizes N,N,..., it also paints the desktop icon into
+// DIR/NxN/apps/kokmelo.png, as an icon theme lays it out. The output depends on nothing but this program and the
+// two DejaVu fonts it is given, so every run writes the same bytes.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -17,8 +17,10 @@
 #include "KeyboardArt.h"
 #include "Palette.h"
 #include "PngFile.h"
+#include "Songs.h"
 #include "Sounds.h"
 #include "WavFile.h"
+#include "XmFile.h"
 
 namespace {
 
@@ -28,6 +30,15 @@ std::map<std::string, std::string> parseOptions(int argc, char** argv) {
   for (const char* required : {"--textures", "--samples", "--graphics", "--sheet", "--font-sans", "--font-mono"})
     if (!options.count(required)) throw std::runtime_error(std::string("missing option ") + required);
   return options;
+}
+
+void writeSongs(const std::string& folder) {
+  const std::pair<const char*, XmModule (*)()> songs[] = {{"title.xm", titleSong},
+                                                          {"classic.xm", classicSong},
+                                                          {"color.xm", colorSong},
+                                                          {"game_over.xm", gameOverSong},
+                                                          {"highscore.xm", highscoreSong}};
+  for (const auto& [name, compose] : songs) writeXm(folder + "/" + name, compose());
 }
 
 }  // namespace
@@ -90,6 +101,8 @@ int main(int argc, char** argv) try {
   writeWav(samples + "brick_drop.wav", synthBrickDrop(), sampleRate);
   writeWav(samples + "lines.wav", synthLines(), sampleRate);
   writeWav(samples + "new_level.wav", synthNewLevel(), sampleRate);
+
+  if (options.count("--music")) writeSongs(options["--music"]);
 
   writePng(options["--sheet"], paintContactSheet(art), false, 1);
 

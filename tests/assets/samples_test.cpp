@@ -5,20 +5,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "sound_library.h"
 #include "staged_assets.h"
 
 namespace {
 
 class SoundLibrary : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    MikMod_RegisterDriver(&drv_nos);
-    MikMod_RegisterAllLoaders();
-    // Other output drivers may be registered before this one (the device layer's, when it is linked in).
-    md_device = MikMod_DriverFromAlias(const_cast<CHAR*>("nosound"));
-    md_mode |= DMODE_SOFT_SNDFX;  // the library loads samples only for its software mixer
-    ready = MikMod_Init("") == 0;
-  }
+  static void SetUpTestSuite() { ready = startSoundLibrary(); }
   static void TearDownTestSuite() {
     if (ready) MikMod_Exit();
   }
@@ -67,5 +61,40 @@ TEST(Samples, LastAboutAsLongAsTheirEffects) {
   for (const auto& [name, seconds] : lengths) {
     std::vector<int16_t> frames = pcmFrames(readFileBytes(stagedPath("GAME_Kokmelo/Samples", name)));
     EXPECT_NEAR(frames.size() / 44100.0, seconds, 0.05) << name;
+  }
+}
+
+namespace {
+
+// Energy above 8 kHz (in dB, full scale 1) in a 256-frame Hann window centred at the given second.
+double highBandEnergy(const std::vector<int16_t>& frames, double second) {
+  constexpr int size = 256;
+  constexpr double pi = 3.14159265358979323846;
+  const long centre = std::lround(second * 44100);
+  double energy = 0;
+  for (int bin = size * 8000 / 44100 + 1; bin < size / 2; ++bin) {
+    double re = 0, im = 0;
+    for (int n = 0; n < size; ++n) {
+      const long i = centre - size / 2 + n;
+      const double v = i >= 0 && i < long(frames.size()) ? frames[i] / 32768.0 : 0.0;
+      const double weighted = v * (0.5 - 0.5 * std::cos(2 * pi * n / size));
+      re += weighted * std::cos(2 * pi * bin * n / size);
+      im -= weighted * std::sin(2 * pi * bin * n / size);
+    }
+    energy += re * re + im * im;
+  }
+  return 10 * std::log10(energy + 1e-20);
+}
+
+}  // namespace
+
+// A note that starts or stops at once clicks: a burst across the whole spectrum where the notes of the rising
+// arpeggio join, which the middle of each note does not have.
+TEST(Samples, NewLevelNotesJoinWithoutAClick) {
+  std::vector<int16_t> frames = pcmFrames(readFileBytes(stagedPath("GAME_Kokmelo/Samples", "new_level.wav")));
+  ASSERT_FALSE(frames.empty());
+  for (double join : {0.0, 0.11, 0.22, 0.33}) {
+    const double atJoin = highBandEnergy(frames, join), midNote = highBandEnergy(frames, join + 0.055);
+    EXPECT_LT(atJoin, midNote + 3.0) << "join at " << join << " s: " << atJoin << " dB, mid-note " << midNote << " dB";
   }
 }

@@ -32,6 +32,11 @@ const std::vector<std::string>& stagedSamples() {
   return samples;
 }
 
+const std::vector<std::string>& stagedSongs() {
+  static const std::vector<std::string> songs{"title.xm", "classic.xm", "color.xm", "game_over.xm", "highscore.xm"};
+  return songs;
+}
+
 std::string stageDir() {
   const char* build = std::getenv("KOKMELO_BUILD");
   return std::string(build ? build : ".") + "/stage";

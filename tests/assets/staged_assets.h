@@ -13,6 +13,7 @@ struct StagedImage {
 // Every texture, the background and the keyboard images, with the size the game expects.
 const std::vector<StagedImage>& stagedImages();
 const std::vector<std::string>& stagedSamples();  // file names in GAME_Kokmelo/Samples
+const std::vector<std::string>& stagedSongs();    // file names in GAME_Kokmelo/Music
 
 std::string stageDir();  // build/stage
 std::string stagedPath(const std::string& folder, const std::string& name);

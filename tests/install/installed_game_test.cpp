@@ -90,6 +90,15 @@ protected:
         return runProgram(command, root_.string(), {{"XDG_DATA_HOME", dataHome_.string()}});
     }
 
+    // The installed tree holds every folder of the game's data, each with its files.
+    static void expectDataInstalled(const fs::path& prefix) {
+        const fs::path share = prefix / KOKMELO_INSTALL_DATADIR;
+        for (const char* folder : {"GAME_Kokmelo/Textures", "GAME_Kokmelo/Samples", "GAME_Kokmelo/Music", "graphics"}) {
+            ASSERT_TRUE(fs::is_directory(share / folder)) << folder;
+            EXPECT_FALSE(fs::is_empty(share / folder)) << folder;
+        }
+    }
+
     // Every link of the memory-stick folder leads into the installed tree at prefix.
     static void expectLinksInto(const fs::path& stick, const fs::path& prefix) {
         const fs::path share = fs::canonical(prefix / KOKMELO_INSTALL_DATADIR);
@@ -120,6 +129,7 @@ TEST_F(InstalledGame, MovedTreeRunsFromThePlayersFolderAndAReinstallKeepsTheScor
     install(root_ / "first");
     const fs::path moved = root_ / "moved";
     fs::rename(root_ / "first", moved);
+    expectDataInstalled(moved);
 
     const KokmeloRun first = play(moved / KOKMELO_INSTALL_BINDIR / "kokmelo");
     ASSERT_EQ(first.status, 0) << first.err;
