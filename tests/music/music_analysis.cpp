@@ -8,14 +8,19 @@ namespace {
 
 constexpr int64_t kHop = 128; // stereo frames: 2.9 ms
 
-// How much louder each hop is than the one before (never negative): a kick stands out as a sharp rise.
+// How much louder each hop's low end is than the one before (never negative): the kick stands out as a sharp rise
+// there, above the hats, the leads and the effects.
 std::vector<double> onsets(const std::vector<int16_t>& stereo, int64_t from, int64_t to) {
+    // Two one-pole low-passes at about 150 Hz.
+    const double a = 1 - std::exp(-2 * 3.14159265358979 * 150 / kAudioRate);
+    double low1 = 0, low2 = 0;
     std::vector<double> energy;
     for (int64_t at = from; at + kHop <= to; at += kHop) {
         double sum = 0;
         for (int64_t k = at; k < at + kHop; ++k) {
-            const double mono = (double(stereo[2 * k]) + stereo[2 * k + 1]) / 2;
-            sum += mono * mono;
+            low1 += a * ((double(stereo[2 * k]) + stereo[2 * k + 1]) / 2 - low1);
+            low2 += a * (low1 - low2);
+            sum += low2 * low2;
         }
         energy.push_back(std::sqrt(sum / kHop));
     }
@@ -32,10 +37,10 @@ double correlation(const std::vector<double>& x, size_t lag) {
 
 } // namespace
 
-double beatPeriod(const std::vector<int16_t>& stereo, int64_t from, int64_t to) {
+double beatPeriod(const std::vector<int16_t>& stereo, int64_t from, int64_t to, double near) {
     const std::vector<double> rises = onsets(stereo, from, to);
-    const size_t shortest = size_t(0.35 * kAudioRate / kHop), longest = size_t(0.8 * kAudioRate / kHop);
-    if (rises.size() < 2 * longest + 2) return 0;
+    const size_t shortest = size_t(0.9 * near * kAudioRate / kHop), longest = size_t(1.1 * near * kAudioRate / kHop) + 1;
+    if (shortest < 2 || rises.size() < 4 * longest) return 0;
     size_t best = shortest;
     for (size_t lag = shortest; lag <= longest; ++lag)
         if (correlation(rises, lag) > correlation(rises, best)) best = lag;

@@ -5,9 +5,11 @@
 
 constexpr double kAudioRate = 44100;
 
-// The beat's period in seconds within stereo frames [from, to): the lag between 0.35 and 0.8 s at which the
-// sound's onsets (rises of its loudness) repeat best. Our themes have a kick on every beat.
-double beatPeriod(const std::vector<int16_t>& stereo, int64_t from, int64_t to);
+// The beat's period in seconds within stereo frames [from, to), looked for within 10 % of near: the lag at which
+// the sound's low-end onsets (our themes have a kick on every beat) repeat best. Off by a few percent, a beat would
+// be found at the window's edge or at a neighbouring sixteenth's multiple instead. Onsets on every beat repeat as
+// well at two beats and at a bar, so an open search could not tell a beat from a bar.
+double beatPeriod(const std::vector<int16_t>& stereo, int64_t from, int64_t to, double near);
 // RMS level of both channels in dB below full scale; -200 for exact silence.
 double rmsDbfs(const std::vector<int16_t>& stereo, int64_t from, int64_t to);
 // The largest difference between consecutive samples of a channel.

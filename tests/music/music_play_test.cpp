@@ -1,5 +1,6 @@
 // The songs as the game plays them: the real sound library and the staged songs against a virtual console whose
 // audio output is captured, read back as a listener would hear it.
+#include "music/mod_file.h"
 #include "music/music_analysis.h"
 #include "platform/music.h"
 #include "platform/sound.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,15 +25,20 @@ constexpr int64_t kQueued = 2 * VirtualConsole::kBlock + kFrameAudio;
 
 class MusicPlay : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(initSound(), 1);
-        testing::internal::CaptureStdout();
-        loadMusic((std::string(std::getenv("KOKMELO_BUILD")) + "/stage/GAME_Kokmelo").c_str());
-        ASSERT_EQ(testing::internal::GetCapturedStdout(), "") << "every song loads";
-    }
+    void SetUp() override { ASSERT_EQ(initSound(), 1); }
     void TearDown() override {
         freeMusic();
         shutdownSound();
+    }
+
+    // Loads the songs of the data folder; what the loads printed.
+    static std::string load(const std::string& dataFolder) {
+        testing::internal::CaptureStdout();
+        loadMusic(dataFolder.c_str());
+        return testing::internal::GetCapturedStdout();
+    }
+    static void loadStaged() {
+        ASSERT_EQ(load(std::string(std::getenv("KOKMELO_BUILD")) + "/stage/GAME_Kokmelo"), "") << "every song loads";
     }
 
     // Frames of the game thread: the music's frame, then the vertical blank.
@@ -54,6 +62,7 @@ protected:
 };
 
 TEST_F(MusicPlay, TheTempoSetsTheBeatAndHoldsWhereTheThemeLoops) {
+    loadStaged();
     playSong(Song::Classic);
     frames(12 * 60);
     const int64_t raised = now();
@@ -66,13 +75,14 @@ TEST_F(MusicPlay, TheTempoSetsTheBeatAndHoldsWhereTheThemeLoops) {
     const int64_t end = now();
     const std::vector<int16_t> audio = capture();
 
-    const double own = beatPeriod(audio, kSecond, raised);
-    EXPECT_NEAR(own, 60.0 / 120, 0.004);
-    EXPECT_NEAR(own / beatPeriod(audio, raised + kSecond, fastest), 126.0 / 120, 0.01);
-    EXPECT_NEAR(beatPeriod(audio, end - 10 * kSecond, end), 60.0 / 174, 0.004) << "the tempo after the loop";
+    const double own = beatPeriod(audio, kSecond, raised, 60.0 / 120);
+    EXPECT_NEAR(own, 60.0 / 120, 0.002);
+    EXPECT_NEAR(own / beatPeriod(audio, raised + kSecond, fastest, 60.0 / 126), 126.0 / 120, 0.005);
+    EXPECT_NEAR(beatPeriod(audio, end - 10 * kSecond, end, 60.0 / 174), 60.0 / 174, 0.002) << "after the loop";
 }
 
 TEST_F(MusicPlay, ThePauseIsSilentAndStartsNothing) {
+    loadStaged();
     playSong(Song::Title);
     frames(180);
     setSoundOutput(false);
@@ -91,6 +101,7 @@ TEST_F(MusicPlay, ThePauseIsSilentAndStartsNothing) {
 }
 
 TEST_F(MusicPlay, StoppingLeavesNothingRinging) {
+    loadStaged();
     playSong(Song::Classic);
     frames(180);
     playSong(Song::None);
@@ -101,29 +112,40 @@ TEST_F(MusicPlay, StoppingLeavesNothingRinging) {
 }
 
 TEST_F(MusicPlay, AJingleEndsInSilence) {
-    for (Song jingle : {Song::GameOver, Song::Highscore}) {
-        playSong(jingle);
-        const int64_t started = now();
-        int64_t ended = -1;
-        for (int frame = 0; frame < 6 * 60 && ended < 0; ++frame) {
+    loadStaged();
+    struct Heard {
+        Song jingle;
+        int64_t started = 0, ended = -1, quietTo = 0;
+    };
+    Heard heard[] = {{Song::GameOver}, {Song::Highscore}};
+    for (Heard& h : heard) {
+        playSong(h.jingle);
+        h.started = now();
+        for (int frame = 0; frame < 6 * 60 && h.ended < 0; ++frame) {
             frames(1);
-            if (songEnded()) ended = now();
+            if (songEnded()) h.ended = now();
         }
-        ASSERT_GT(ended, 0) << "the jingle never ends";
+        frames(60);
+        h.quietTo = now();
+        playSong(Song::None);
+        frames(1);
+    }
+    const std::vector<int16_t> audio = capture();
+    for (const Heard& h : heard) {
+        SCOPED_TRACE(int(h.jingle));
+        ASSERT_GT(h.ended, 0) << "the jingle never ends";
         // Its last row comes half a second before the end is reported, when what still rings is stopped.
-        const double seconds = double(ended - started) / kSecond - 0.5;
+        const double seconds = double(h.ended - h.started) / kSecond - 0.5;
         EXPECT_GE(seconds, 1.9);
         EXPECT_LE(seconds, 4.1);
-        frames(60);
-        const std::vector<int16_t> audio = capture();
-        EXPECT_LT(rmsDbfs(audio, ended - 10 * kFrameAudio, ended), -60) << "half a second after its last row";
-        EXPECT_TRUE(allZero(audio, ended + kQueued, now()));
-        if (HasFailure()) return;
-        playSong(Song::None);
+        EXPECT_GT(rmsDbfs(audio, h.started + kQueued, h.started + kSecond), -40) << "the jingle is heard";
+        EXPECT_LT(rmsDbfs(audio, h.ended - 10 * kFrameAudio, h.ended), -60) << "half a second after its last row";
+        EXPECT_TRUE(allZero(audio, h.ended + kQueued, h.quietTo));
     }
 }
 
 TEST_F(MusicPlay, SwitchingSongsLeavesNoJump) {
+    loadStaged();
     playSong(Song::Title);
     frames(240);
     const int64_t switched = now();
@@ -132,6 +154,36 @@ TEST_F(MusicPlay, SwitchingSongsLeavesNoJump) {
     const std::vector<int16_t> audio = capture();
     const int own = std::max(largestStep(audio, kSecond, switched), largestStep(audio, switched + kSecond, now()));
     EXPECT_LE(largestStep(audio, switched, switched + kSecond), own);
+}
+
+// The player's own songs: a jingle that ends on a note it never lets go, which must not drone on, and a title song
+// of more channels than the music voices, which is refused.
+TEST_F(MusicPlay, APlayersOwnSongsPlayInsteadOfOursWithinTheVoices) {
+    std::filesystem::create_directories(dir_.file("data/Music"));
+    std::ofstream(dir_.file("data/Music/game_over.mod"), std::ios::binary) << heldNoteSong(4);
+    std::ofstream(dir_.file("data/Music/title.mod"), std::ios::binary) << heldNoteSong(12);
+    const std::string printed = load(dir_.file("data"));
+    EXPECT_NE(printed.find("title.mod has 12 channels; the game plays songs of at most 8\nCouldn't load title.mod\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("Couldn't load classic.xm\n"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("game_over"), std::string::npos) << printed;
+
+    playSong(Song::Title); // refused: silence
+    frames(30);
+    playSong(Song::GameOver);
+    const int64_t started = now();
+    int64_t ended = -1;
+    for (int frame = 0; frame < 4 * 60 && ended < 0; ++frame) {
+        frames(1);
+        if (songEnded()) ended = now();
+    }
+    ASSERT_GT(ended, 0) << "the song never ends";
+    frames(60);
+    const std::vector<int16_t> audio = capture();
+    EXPECT_TRUE(allZero(audio, 0, started)) << "the refused song sounds";
+    EXPECT_GT(rmsDbfs(audio, started + kQueued, started + kSecond / 2), -40) << "the player's song is not heard";
+    EXPECT_TRUE(allZero(audio, ended + kQueued, now())) << "its held note sounds on after its end";
 }
 
 } // namespace

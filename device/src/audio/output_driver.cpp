@@ -45,8 +45,9 @@ std::array<int16_t, kBlockSamples> block;
 bool blockMixed = false;
 
 // The library unloads a sample without taking its lock (Sample_Free), while the sound thread may be mixing that very
-// sample. This lock serialises mixing, voice starts and unloading; it is always taken after the library's lock.
-std::mutex mixing;
+// sample. This lock serialises mixing, voice starts and unloading; it is always taken after the library's lock. It is
+// taken again by the thread that holds it when a song plays: the module player starts its notes from inside the mix.
+std::recursive_mutex mixing;
 // The sample handle each voice was last started with, so that unloading a sample also stops the voices playing it
 // (otherwise a voice would read freed memory, or a later sample loaded into the same handle).
 std::array<SWORD, kMaxVoices> voiceSample;
@@ -74,7 +75,7 @@ int init() {
     }
     blockMixed = false;
     {
-        std::lock_guard<std::mutex> lock(mixing);
+        std::lock_guard<std::recursive_mutex> lock(mixing);
         voiceSample.fill(-1);
     }
     return VC_Init();
@@ -103,7 +104,7 @@ void update() {
             outputFull = true;
             return;
         }
-        std::lock_guard<std::mutex> lock(mixing);
+        std::lock_guard<std::recursive_mutex> lock(mixing);
         VC_WriteBytes(reinterpret_cast<SBYTE*>(block.data()), kBlockBytes);
         blockMixed = true;
     }
@@ -118,13 +119,13 @@ void update() {
 }
 
 void voicePlay(UBYTE voice, SWORD handle, ULONG start, ULONG size, ULONG repStart, ULONG repEnd, UWORD flags) {
-    std::lock_guard<std::mutex> lock(mixing);
+    std::lock_guard<std::recursive_mutex> lock(mixing);
     voiceSample[voice] = handle;
     VC_VoicePlay(voice, handle, start, size, repStart, repEnd, flags);
 }
 
 void sampleUnload(SWORD handle) {
-    std::lock_guard<std::mutex> lock(mixing);
+    std::lock_guard<std::recursive_mutex> lock(mixing);
     for (int voice = 0; voice < kMaxVoices; ++voice) {
         if (voiceSample[voice] != handle) continue;
         VC_VoiceStop(static_cast<UBYTE>(voice));
