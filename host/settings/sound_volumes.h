@@ -2,9 +2,10 @@
 // effects_volume, which the host hands to the device's audio output (the game never sees them).
 #pragma once
 
-// The music's loudness when the player has not chosen one: below the effects, so that a landing piece or a cleared
-// row is heard over the song. A first choice, to be measured against the songs.
-constexpr int kDefaultMusicVolume = 40;
+// The music's loudness when the player has not chosen one: the highest at which every effect stands at least 7 dB
+// above every theme's level and nothing clips (measured by bench/music on the generated songs and samples), so
+// that a landing piece or a cleared row is heard over the song.
+constexpr int kDefaultMusicVolume = 34;
 constexpr int kDefaultEffectsVolume = 100;
 
 struct SoundVolumes {

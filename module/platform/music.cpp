@@ -78,10 +78,12 @@ MODULE* loadSong(const std::string& path, std::string& reason) {
         reason = MikMod_strerror(read == FileBytes::tooLarge ? MMERR_NOT_A_MODULE : MMERR_OPENING_FILE);
         return nullptr;
     }
-    // maxchan 0: the song plays on the voices fixed at start-up; it never resizes the mixer.
+    // maxchan 0: the song plays on the voices fixed at start-up; it never resizes the mixer. The library refuses an
+    // empty file without a reason of its own.
+    MikMod_errno = 0;
     MODULE* song = Player_LoadMem(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), 0, 0);
     if (!song) {
-        reason = MikMod_strerror(MikMod_errno);
+        reason = MikMod_strerror(MikMod_errno ? MikMod_errno : MMERR_NOT_A_MODULE);
         return nullptr;
     }
     // More channels than voices would have the player write past its voice table.

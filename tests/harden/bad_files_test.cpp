@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 enum class Damage { missing, empty, cutInHalf, randomBytes, farTooLarge, wrongSize };
-enum class Family { introTexture, menuTexture, background, sample, keyboardImage, highscore, folder };
+enum class Family { introTexture, menuTexture, background, sample, song, keyboardImage, highscore, folder };
 
 struct Case {
     std::string name;
@@ -38,6 +38,7 @@ const std::vector<std::string> kMenuTextures = {
     "brick_pink.png",  "brick_yellow.png", "ball_blue.png",  "ball_green.png", "ball_grey.png",     "ball_pink.png",
     "ball_red.png",    "ball_yellow.png",  "ball_frame.png", "ball_select.png"};
 const std::vector<std::string> kSamples = {"brick_drop.wav", "new_level.wav", "lines.wav"};
+const std::vector<std::string> kSongs = {"title.xm", "classic.xm", "color.xm", "game_over.xm", "highscore.xm"};
 const std::vector<std::string> kKeyboardImages = {"keys.png", "keys_s.png", "keys_c.png", "keys_s_c.png",
                                                   "nums.png", "nums_s.png", "nums_c.png", "nums_s_c.png"};
 const std::string kData = "GAME_Kokmelo";
@@ -157,6 +158,8 @@ std::vector<Case> allCases() {
         cases.push_back({"background" + suffix, Family::background, {kData + "/Textures/kokmelo_background.png"}, d});
         for (const std::string& s : kSamples)
             cases.push_back({s.substr(0, s.find('.')) + suffix, Family::sample, {kData + "/Samples/" + s}, d});
+        // A module cut short may still hold what the library needs to play it, or not, song by song.
+        if (d != Damage::cutInHalf) cases.push_back({"songs" + suffix, Family::song, prefixed(kData + "/Music", kSongs), d});
         cases.push_back({"keyboard" + suffix, Family::keyboardImage, prefixed("graphics", kKeyboardImages), d});
         cases.push_back({"highscore" + suffix, Family::highscore, {kHighscore}, d});
     }
@@ -170,7 +173,7 @@ std::vector<Case> allCases() {
                      Damage::wrongSize});
     cases.push_back(
         {"keyboard" + wrong, Family::keyboardImage, prefixed("graphics", kKeyboardImages), Damage::wrongSize});
-    for (const std::string folder : {"Textures", "Samples", "graphics", "GAME_Kokmelo"}) {
+    for (const std::string folder : {"Textures", "Samples", "Music", "graphics", "GAME_Kokmelo"}) {
         const std::string path = folder == std::string("graphics") || folder == kData ? folder : kData + "/" + folder;
         cases.push_back({std::string("folder_") + folder + "_missing", Family::folder, {path}, Damage::missing});
     }
@@ -192,6 +195,11 @@ std::string sampleReason(Damage d) {
     }
 }
 
+// The library's reason for refusing a damaged song, as the music prints it.
+std::string songReason(Damage d) {
+    return d == Damage::missing ? "Could not open requested file\n" : "Module format not recognized\n";
+}
+
 // What the game says of a picture of the wrong size (one made for the damage): both sizes.
 std::string wrongSizeLine(const std::string& path, const std::string& name, Damage d) {
     const std::string size = name == "menufont_01.png"          ? "256x64"
@@ -209,6 +217,8 @@ std::string wrongSizeLine(const std::string& path, const std::string& name, Dama
 // The game's messages for the whole run, in the order the run meets the files.
 std::string expectedOutput(const Case& c, const std::string& stage) {
     std::string out;
+    for (const std::string& song : kSongs)
+        if (damaged(c, kData + "/Music/" + song)) out += songReason(c.damage) + "Couldn't load " + song + "\n";
     for (const auto* textures : {&kIntroTextures, &kMenuTextures}) {
         for (const std::string& t : *textures) {
             const std::string relative = kData + "/Textures/" + t;

@@ -106,6 +106,7 @@ protected:
             {"Kokmelo.prx", fs::canonical(prefix / KOKMELO_INSTALL_LIBDIR / "Kokmelo.prx")},
             {"GAME_Kokmelo/Textures", share / "GAME_Kokmelo" / "Textures"},
             {"GAME_Kokmelo/Samples", share / "GAME_Kokmelo" / "Samples"},
+            {"GAME_Kokmelo/Music", share / "GAME_Kokmelo" / "Music"},
             {"graphics", share / "graphics"},
             {"README.TXT", share / "README.TXT"},
         };
