@@ -7,10 +7,13 @@
 #include "frontend/highscore.h"
 #include "gfx/temp_dir.h"
 #include "gfx/texture_cache.h"
+#include "platform/music.h"
+#include "settings/sound_volumes.h"
 #include "platform/sound.h"
 #include "virtual_console.h"
 #include "wav_file.h"
 
+#include "device/backend.h"
 #include "pspctrl.h"
 #include "pspgu.h"
 
@@ -87,6 +90,22 @@ struct SoundEvent {
     unsigned heard;
 };
 
+// The events of both games, in the order they are played.
+const SoundEvent kEvents[] = {
+    {"a piece locks", 0, 60, [] { squareOnRows(0); }, PSP_CTRL_DOWN, BrickDrop},
+    {"one row", 0, 150, [] { squareOnRows(1); }, PSP_CTRL_DOWN, BrickDrop | Lines},
+    {"two rows", 0, 240, [] { squareOnRows(2); }, PSP_CTRL_DOWN, BrickDrop | Lines},
+    {"three rows", 0, 330, [] { barOnRows(3); }, PSP_CTRL_DOWN, BrickDrop | Lines},
+    {"four rows", 0, 420, [] { barOnRows(4); }, PSP_CTRL_DOWN, BrickDrop | Lines},
+    {"CLASSIC level rise", 0, 510, [] { classicGame().levelFrames = 3599; }, 0, NewLevel},
+    // COLOR's countdown is 20 seconds at level 1: a removal every 1200 frames keeps the game going until its
+    // level rises with the 3600th frame.
+    {"COLOR removal", 1, 300, [] { prepareBoard(true); }, PSP_CTRL_CROSS, Lines},
+    {"COLOR removal again", 1, 1400, [] { prepareBoard(true); }, PSP_CTRL_CROSS, Lines},
+    {"COLOR removal once more", 1, 2500, [] { prepareBoard(true); }, PSP_CTRL_CROSS, Lines},
+    {"COLOR level rise", 1, 3600, [] {}, 0, NewLevel},
+};
+
 class SoundsByEvent : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -106,10 +125,54 @@ protected:
         sceGuDrawBuffer(GU_PSM_8888, nullptr, 512);
         sceGuScissor(0, 0, 480, 272);
         const bool left = playScreenFrame(buttons, &cache_);
+        musicFrame();
         sceGuFinish();
         sceGuSync(GU_SYNC_FINISH, GU_SYNC_WAIT);
         console_.runFrames(1);
         return left;
+    }
+
+    // Plays both games' events (with each game's theme behind them when withMusic), then reads the capture and the
+    // staged samples; eventBlank gets the vertical blank before each event's frame.
+    void playEvents(bool withMusic, std::vector<int64_t>& eventBlank, WavData& capture,
+                    std::vector<std::vector<int16_t>>& samples) {
+        const std::string data = stagedData();
+        if (withMusic) loadMusic(data.c_str());
+        int game = -1, gameFrame = 0;
+        testing::internal::CaptureStdout(); // the empty texture cache says so at every sprite
+        for (const SoundEvent& e : kEvents) {
+            if (e.game != game) {
+                if (game >= 0) {
+                    for (int i = 0; i < 120; ++i) ASSERT_FALSE(frame(0)); // the last sound plays out before the pause
+                    ASSERT_FALSE(frame(PSP_CTRL_START)); // and the game is left from the pause screen
+                    ASSERT_TRUE(frame(PSP_CTRL_CIRCLE));
+                }
+                game = e.game;
+                setGameType(game);
+                startGame(data.c_str());
+                if (withMusic) playSong(game == 0 ? Song::Classic : Song::Color);
+                if (game == 0) classicGame().fallCountdown = 100000;
+                if (game == 1) prepareBoard(false);
+                gameFrame = 1;
+            }
+            for (; gameFrame < e.frame; ++gameFrame) ASSERT_FALSE(frame(0)) << "before " << e.name;
+            e.setUp();
+            eventBlank.push_back(console_.frames());
+            ASSERT_FALSE(frame(e.buttons)) << e.name;
+            ++gameFrame;
+        }
+        for (int i = 0; i < 120; ++i) frame(0); // the last sound plays out
+        frame(PSP_CTRL_START); // the game left, its samples freed
+        frame(PSP_CTRL_CIRCLE);
+        if (withMusic) freeMusic();
+        EXPECT_EQ(testing::internal::GetCapturedStdout().find("Couldn't load"), std::string::npos);
+        ASSERT_TRUE(console_.finish());
+        ASSERT_TRUE(readWav(dir_.file("capture.wav"), capture));
+        for (const char* file : kSampleFiles) {
+            WavData wav;
+            ASSERT_TRUE(readWav(data + "/Samples/" + file, wav)) << file;
+            samples.push_back(wav.samples);
+        }
     }
 
     TempDir dir_;
@@ -149,6 +212,17 @@ Match matchSet(const std::vector<int16_t>& capture, int64_t soundFrom, const std
     return best;
 }
 
+// Where the samples of a set played together fit the capture best, among the starts in [from, to).
+Match findSet(const std::vector<int16_t>& capture, int64_t from, int64_t to,
+              const std::vector<std::vector<int16_t>>& samples, unsigned set) {
+    Match best;
+    for (int64_t start = from + 8; start < to + 8; start += 9) {
+        const Match m = matchSet(capture, start, samples, set);
+        if (m.likeness > best.likeness) best = m;
+    }
+    return best;
+}
+
 int64_t longest(const std::vector<std::vector<int16_t>>& samples, unsigned set) {
     size_t length = 0;
     for (int i = 0; i < kSampleCount; ++i)
@@ -157,60 +231,12 @@ int64_t longest(const std::vector<std::vector<int16_t>>& samples, unsigned set) 
 }
 
 TEST_F(SoundsByEvent, EachSampleStartsInTheBlockAfterItsEventAndNothingElseSounds) {
-    const SoundEvent events[] = {
-        {"a piece locks", 0, 60, [] { squareOnRows(0); }, PSP_CTRL_DOWN, BrickDrop},
-        {"one row", 0, 150, [] { squareOnRows(1); }, PSP_CTRL_DOWN, BrickDrop | Lines},
-        {"two rows", 0, 240, [] { squareOnRows(2); }, PSP_CTRL_DOWN, BrickDrop | Lines},
-        {"three rows", 0, 330, [] { barOnRows(3); }, PSP_CTRL_DOWN, BrickDrop | Lines},
-        {"four rows", 0, 420, [] { barOnRows(4); }, PSP_CTRL_DOWN, BrickDrop | Lines},
-        {"CLASSIC level rise", 0, 510, [] { classicGame().levelFrames = 3599; }, 0, NewLevel},
-        // COLOR's countdown is 20 seconds at level 1: a removal every 1200 frames keeps the game going until its
-        // level rises with the 3600th frame.
-        {"COLOR removal", 1, 300, [] { prepareBoard(true); }, PSP_CTRL_CROSS, Lines},
-        {"COLOR removal again", 1, 1400, [] { prepareBoard(true); }, PSP_CTRL_CROSS, Lines},
-        {"COLOR removal once more", 1, 2500, [] { prepareBoard(true); }, PSP_CTRL_CROSS, Lines},
-        {"COLOR level rise", 1, 3600, [] {}, 0, NewLevel},
-    };
-    const std::string data = stagedData();
-
-    // The games, played; the vertical blank before each event's frame noted.
     std::vector<int64_t> eventBlank;
-    int game = -1, gameFrame = 0;
-    testing::internal::CaptureStdout(); // the empty texture cache says so at every sprite
-    for (const SoundEvent& e : events) {
-        if (e.game != game) {
-            if (game >= 0) {
-                for (int i = 0; i < 120; ++i) ASSERT_FALSE(frame(0)); // the last sound plays out before the pause
-                ASSERT_FALSE(frame(PSP_CTRL_START)); // and the game is left from the pause screen
-                ASSERT_TRUE(frame(PSP_CTRL_CIRCLE));
-            }
-            game = e.game;
-            setGameType(game);
-            startGame(data.c_str());
-            if (game == 0) classicGame().fallCountdown = 100000;
-            if (game == 1) prepareBoard(false);
-            gameFrame = 1;
-        }
-        for (; gameFrame < e.frame; ++gameFrame) ASSERT_FALSE(frame(0)) << "before " << e.name;
-        e.setUp();
-        eventBlank.push_back(console_.frames());
-        ASSERT_FALSE(frame(e.buttons)) << e.name;
-        ++gameFrame;
-    }
-    for (int i = 0; i < 120; ++i) frame(0); // the last sound plays out
-    frame(PSP_CTRL_START); // the game left, its samples freed
-    frame(PSP_CTRL_CIRCLE);
-    EXPECT_EQ(testing::internal::GetCapturedStdout().find("Couldn't load"), std::string::npos);
-    ASSERT_TRUE(console_.finish());
-
     WavData capture;
-    ASSERT_TRUE(readWav(dir_.file("capture.wav"), capture));
     std::vector<std::vector<int16_t>> samples;
-    for (const char* file : kSampleFiles) {
-        WavData wav;
-        ASSERT_TRUE(readWav(data + "/Samples/" + file, wav)) << file;
-        samples.push_back(wav.samples);
-    }
+    playEvents(false, eventBlank, capture, samples);
+    if (HasFatalFailure()) return;
+    const auto& events = kEvents;
 
     int64_t quietFrom = 0; // where the sound of the event before has ended
     for (size_t i = 0; i < std::size(events); ++i) {
@@ -242,6 +268,35 @@ TEST_F(SoundsByEvent, EachSampleStartsInTheBlockAfterItsEventAndNothingElseSound
         quietFrom = own.start + longest(samples, e.heard);
     }
     EXPECT_EQ(firstSoundFrame(capture.samples, quietFrom), -1) << "a sound after the last event";
+}
+
+// Over each game's theme at the music's default volume, every event's samples are still what the capture follows
+// best, where they start.
+TEST_F(SoundsByEvent, EachSampleIsHeardOverItsGamesTheme) {
+    device::setAudioVolumes(kDefaultMusicVolume, kDefaultEffectsVolume);
+    std::vector<int64_t> eventBlank;
+    WavData capture;
+    std::vector<std::vector<int16_t>> samples;
+    playEvents(true, eventBlank, capture, samples);
+    device::setAudioVolumes(100, 100);
+    if (HasFatalFailure()) return;
+
+    EXPECT_LT(firstSoundFrame(capture.samples), VirtualConsole::kBlock * 3) << "no music";
+    for (size_t i = 0; i < std::size(kEvents); ++i) {
+        const SoundEvent& e = kEvents[i];
+        SCOPED_TRACE(e.name);
+        const int64_t blank = eventBlank[i] * VirtualConsole::kFrameAudio;
+        const Match own = findSet(capture.samples, blank + VirtualConsole::kBlock, blank + 2 * VirtualConsole::kBlock + 8,
+                                  samples, e.heard);
+        EXPECT_GT(own.likeness, 0.8);
+        unsigned bestSet = 0;
+        Match best;
+        for (unsigned set = 1; set < (1u << kSampleCount); ++set) {
+            const Match m = matchSet(capture.samples, own.start, samples, set);
+            if (m.likeness > best.likeness) best = m, bestSet = set;
+        }
+        EXPECT_EQ(describe(bestSet), describe(e.heard)) << "likeness " << best.likeness;
+    }
 }
 
 } // namespace
