@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
     const double gain = double((best * 128 + 50) / 100) / 128;
     for (size_t i = 0; i < std::size(kThemes); ++i) {
         double margin = 1e9;
-        for (const Level& effect : effects) margin = std::min(margin, effect.rmsDb - themes[i].rmsDb - 20 * std::log10(gain));
+        for (const Level& effect : effects)
+            margin = std::min(margin, effect.rmsDb - themes[i].rmsDb - 20 * std::log10(gain));
         std::printf("at %d: theme %-8s RMS %6.1f dBFS, quietest effect %.1f dB above it, loudest sample with effects "
                     "over it %d of %d\n",
                     best, kThemes[i], themes[i].rmsDb + 20 * std::log10(gain), margin,

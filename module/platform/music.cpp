@@ -171,7 +171,8 @@ void loadMusic(const char* dataDirectory) {
         const std::string path = songPath(dataDirectory, kSongNames[i]);
         std::string reason;
         music.songs[i] = loadSong(path, reason);
-        if (!music.songs[i]) std::printf("%s\nCouldn't load %s\n", reason.c_str(), path.substr(path.rfind('/') + 1).c_str());
+        if (!music.songs[i])
+            std::printf("%s\nCouldn't load %s\n", reason.c_str(), path.substr(path.rfind('/') + 1).c_str());
     }
 }
 

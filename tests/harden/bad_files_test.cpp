@@ -159,7 +159,8 @@ std::vector<Case> allCases() {
         for (const std::string& s : kSamples)
             cases.push_back({s.substr(0, s.find('.')) + suffix, Family::sample, {kData + "/Samples/" + s}, d});
         // A module cut short may still hold what the library needs to play it, or not, song by song.
-        if (d != Damage::cutInHalf) cases.push_back({"songs" + suffix, Family::song, prefixed(kData + "/Music", kSongs), d});
+        if (d != Damage::cutInHalf)
+            cases.push_back({"songs" + suffix, Family::song, prefixed(kData + "/Music", kSongs), d});
         cases.push_back({"keyboard" + suffix, Family::keyboardImage, prefixed("graphics", kKeyboardImages), d});
         cases.push_back({"highscore" + suffix, Family::highscore, {kHighscore}, d});
     }

@@ -39,7 +39,8 @@ double correlation(const std::vector<double>& x, size_t lag) {
 
 double beatPeriod(const std::vector<int16_t>& stereo, int64_t from, int64_t to, double near) {
     const std::vector<double> rises = onsets(stereo, from, to);
-    const size_t shortest = size_t(0.9 * near * kAudioRate / kHop), longest = size_t(1.1 * near * kAudioRate / kHop) + 1;
+    const size_t shortest = size_t(0.9 * near * kAudioRate / kHop);
+    const size_t longest = size_t(1.1 * near * kAudioRate / kHop) + 1;
     if (shortest < 2 || rises.size() < 4 * longest) return 0;
     size_t best = shortest;
     for (size_t lag = shortest; lag <= longest; ++lag)

@@ -286,8 +286,8 @@ TEST_F(SoundsByEvent, EachSampleIsHeardOverItsGamesTheme) {
         const SoundEvent& e = kEvents[i];
         SCOPED_TRACE(e.name);
         const int64_t blank = eventBlank[i] * VirtualConsole::kFrameAudio;
-        const Match own = findSet(capture.samples, blank + VirtualConsole::kBlock, blank + 2 * VirtualConsole::kBlock + 8,
-                                  samples, e.heard);
+        const int64_t blockAfter = blank + VirtualConsole::kBlock;
+        const Match own = findSet(capture.samples, blockAfter, blockAfter + VirtualConsole::kBlock + 8, samples, e.heard);
         EXPECT_GT(own.likeness, 0.8);
         unsigned bestSet = 0;
         Match best;
