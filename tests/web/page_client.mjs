@@ -1,0 +1,132 @@
+// A small client of headless chromium's DevTools protocol over --remote-debugging-pipe (no library): opens a page,
+// evaluates script in it, presses keys and captures the page's picture, as a player's browser shows it.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+export class Browser {
+  static async launch(options = {}) {
+    const profile = mkdtempSync(join(tmpdir(), 'kokmelo-chromium-'));
+    const args = ['--headless=new', '--remote-debugging-pipe', '--no-first-run', '--no-default-browser-check',
+      '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`, '--window-size=1000,600',
+      ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), ...(options.args || []), 'about:blank'];
+    const child = spawn(options.chromium || 'chromium', args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    const browser = new Browser(child, profile);
+    await browser.send('Target.setDiscoverTargets', { discover: true });
+    return browser;
+  }
+
+  constructor(child, profile) {
+    this.child = child;
+    this.profile = profile;
+    this.nextId = 1;
+    this.waiting = new Map();
+    this.listeners = [];
+    this.stderr = '';
+    child.stderr.on('data', (data) => { this.stderr += data; });
+    let pending = Buffer.alloc(0);
+    child.stdio[4].on('data', (data) => {
+      pending = Buffer.concat([pending, data]);
+      for (let end; (end = pending.indexOf(0)) >= 0; pending = pending.subarray(end + 1))
+        this.receive(JSON.parse(pending.subarray(0, end).toString()));
+    });
+    this.exited = new Promise((resolve) => child.on('exit', resolve));
+  }
+
+  receive(message) {
+    if (message.id && this.waiting.has(message.id)) {
+      const { resolve, reject } = this.waiting.get(message.id);
+      this.waiting.delete(message.id);
+      if (message.error) reject(new Error(`${message.error.message} (${JSON.stringify(message.error.data || '')})`));
+      else resolve(message.result);
+    } else if (message.method) {
+      for (const listener of this.listeners) listener(message);
+    }
+  }
+
+  send(method, params = {}, sessionId) {
+    const id = this.nextId++;
+    this.child.stdio[3].write(JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) }) + '\0');
+    return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
+  }
+
+  async newPage() {
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
+    const page = new Page(this, sessionId);
+    await page.send('Page.enable');
+    await page.send('Runtime.enable');
+    return page;
+  }
+
+  async close() {
+    this.child.kill('SIGTERM');
+    await this.exited;
+    rmSync(this.profile, { recursive: true, force: true });
+  }
+}
+
+export class Page {
+  constructor(browser, sessionId) {
+    this.browser = browser;
+    this.sessionId = sessionId;
+    this.console = [];
+    browser.listeners.push((message) => {
+      if (message.sessionId !== sessionId) return;
+      if (message.method === 'Runtime.consoleAPICalled')
+        this.console.push(message.params.args.map((a) => a.value ?? a.description).join(' '));
+    });
+  }
+
+  send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }
+
+  async goto(url) {
+    const loaded = this.nextEvent('Page.loadEventFired');
+    await this.send('Page.navigate', { url });
+    await loaded;
+  }
+
+  nextEvent(method) {
+    return new Promise((resolve) => {
+      const listener = (message) => {
+        if (message.sessionId !== this.sessionId || message.method !== method) return;
+        this.browser.listeners.splice(this.browser.listeners.indexOf(listener), 1);
+        resolve(message.params);
+      };
+      this.browser.listeners.push(listener);
+    });
+  }
+
+  async evaluate(expression) {
+    const { result, exceptionDetails } = await this.send('Runtime.evaluate',
+      { expression, awaitPromise: true, returnByValue: true });
+    if (exceptionDetails) throw new Error(exceptionDetails.exception?.description || exceptionDetails.text);
+    return result.value;
+  }
+
+  // Waits until the expression is true in the page, looking at each of the page's animation frames.
+  async waitFor(expression, what, seconds = 60) {
+    const ok = await this.evaluate(`new Promise((resolve) => {
+      const end = performance.now() + ${seconds * 1000};
+      const look = () => { if (${expression}) resolve(true); else if (performance.now() > end) resolve(false);
+                           else requestAnimationFrame(look); };
+      look(); })`);
+    if (!ok) throw new Error(`waited ${seconds} s for ${what}; the page's console:\n${this.console.join('\n')}`);
+  }
+
+  async key(code, key, type) {
+    await this.send('Input.dispatchKeyEvent', { type, code, key, windowsVirtualKeyCode: 0 });
+  }
+
+  async tap(code, key = code) {
+    await this.key(code, key, 'keyDown');
+    await this.key(code, key, 'keyUp');
+  }
+
+  // The page's picture, as PNG bytes.
+  async screenshot() {
+    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+    return Buffer.from(data, 'base64');
+  }
+}
