@@ -2,10 +2,12 @@
 
 #include "pspge.h"
 
+#ifndef __EMSCRIPTEN__
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <vector>
+#endif
 
 namespace ge {
 
@@ -18,13 +20,19 @@ bool insideVram(uintptr_t p, size_t bytes) {
     return p >= base && bytes <= vramSize() && p - base <= vramSize() - bytes;
 }
 
-bool readableMemory(uintptr_t p, size_t bytes) {
-    constexpr uintptr_t kLowestAddress = 0x10000;
-    if (p < kLowestAddress || p + bytes < p) return false;
-    if (insideVram(p, bytes)) return true;
-    if (bytes == 0) return true;
-    // mincore fails with ENOMEM when any page of the range is not mapped: a cheap question to the kernel that
-    // keeps a stray pointer from becoming a crash.
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// WebAssembly has no mincore (it fails with ENOSYS): its memory is one block from address 0 up to its current size,
+// all of it readable, which grows but never shrinks.
+bool mapped(uintptr_t p, size_t bytes) {
+    const uint64_t size = uint64_t(__builtin_wasm_memory_size(0)) * 65536;
+    return p < size && bytes <= size - p;
+}
+#else
+// mincore fails with ENOMEM when any page of the range is not mapped: a cheap question to the kernel that keeps a
+// stray pointer from becoming a crash.
+bool mapped(uintptr_t p, size_t bytes) {
     static const uintptr_t pageSize = uintptr_t(sysconf(_SC_PAGESIZE));
     uintptr_t first = p & ~(pageSize - 1);
     uintptr_t end = p + bytes;
@@ -37,6 +45,19 @@ bool readableMemory(uintptr_t p, size_t bytes) {
         vec = large.data();
     }
     return mincore(reinterpret_cast<void*>(first), pages * pageSize, vec) == 0;
+}
+#endif
+
+} // namespace
+
+bool readableMemory(uintptr_t p, size_t bytes) {
+    // The WebAssembly build links its static data from this address up (-sGLOBAL_BASE=65536 in its link options;
+    // the linker's own default of 1024 would put the game's tables below it): change both together.
+    constexpr uintptr_t kLowestAddress = 0x10000;
+    if (p < kLowestAddress || p + bytes < p) return false;
+    if (insideVram(p, bytes)) return true;
+    if (bytes == 0) return true;
+    return mapped(p, bytes);
 }
 
 bool MappedPages::readable(uintptr_t p, size_t bytes) {

@@ -1,6 +1,8 @@
 // 4 x 4 matrices as 16 floats, column-major (element of row r, column c at [c * 4 + r]), as ScePspFMatrix4 lays
 // them out.
 #pragma once
+#include "../float_trig.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -48,7 +50,7 @@ inline Mat4 scaling(float x, float y, float z) {
 // Right-handed rotations by `angle` radians about one axis.
 inline Mat4 rotationX(float angle) {
     Mat4 r = identity();
-    const float c = std::cos(angle), s = std::sin(angle);
+    const float c = device::cosFloat(angle), s = device::sinFloat(angle);
     r.at(1, 1) = c;
     r.at(1, 2) = -s;
     r.at(2, 1) = s;
@@ -57,7 +59,7 @@ inline Mat4 rotationX(float angle) {
 }
 inline Mat4 rotationY(float angle) {
     Mat4 r = identity();
-    const float c = std::cos(angle), s = std::sin(angle);
+    const float c = device::cosFloat(angle), s = device::sinFloat(angle);
     r.at(0, 0) = c;
     r.at(0, 2) = s;
     r.at(2, 0) = -s;
@@ -66,7 +68,7 @@ inline Mat4 rotationY(float angle) {
 }
 inline Mat4 rotationZ(float angle) {
     Mat4 r = identity();
-    const float c = std::cos(angle), s = std::sin(angle);
+    const float c = device::cosFloat(angle), s = device::sinFloat(angle);
     r.at(0, 0) = c;
     r.at(0, 1) = -s;
     r.at(1, 0) = s;
@@ -78,7 +80,7 @@ inline Mat4 rotationZ(float angle) {
 // near plane to +w at the far plane.
 inline Mat4 perspective(float fovyDegrees, float aspect, float near, float far) {
     Mat4 r{};
-    const float f = 1.0f / std::tan(fovyDegrees * 3.14159265358979f / 360.0f);
+    const float f = 1.0f / device::tanFloat(fovyDegrees * 3.14159265358979f / 360.0f);
     r.at(0, 0) = f / aspect;
     r.at(1, 1) = f;
     r.at(2, 2) = (far + near) / (near - far);
