@@ -9,9 +9,11 @@
 #include "run/memstick.h"
 #include "run/options.h"
 #include "run/path_checks.h"
+#ifndef KOKMELO_WEB
 #include "settings/player_settings.h"
 #include "window/error_dialog.h"
 #include "window/window_frontend.h"
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -54,7 +56,12 @@ int main(int argc, char** argv) {
         return usageError(error);
     }
     HostOptions options = *parsed;
+#ifdef KOKMELO_WEB
+    // The web program has no window, no settings and no keys of its own (yet): it runs headless only.
+    if (options.controls || !options.headless) return usageError("this program runs only with --headless");
+#else
     if (options.controls) return printControls();
+#endif
     if (options.version) {
         std::printf("kokmelo %s\n", KOKMELO_VERSION);
         return 0;
@@ -78,7 +85,9 @@ int main(int argc, char** argv) {
         options.modulePath = module->string();
     }
     if (lockGameFolder(fs::path(options.modulePath).parent_path(), error) != FolderLock::taken) {
+#ifndef KOKMELO_WEB
         if (!options.headless) showErrorDialog(error);
+#endif
         return folderError(error);
     }
 
@@ -95,6 +104,10 @@ int main(int argc, char** argv) {
 
     hostServices::setVersion(options.hostVersion);
 
+#ifdef KOKMELO_WEB
+    const FrontendRun frontend = runHeadlessFrontend;
+#else
     const FrontendRun frontend = options.headless ? runHeadlessFrontend : runWindowFrontend;
+#endif
     return frontend(options, PadTimeline(script.changes));
 }

@@ -1,8 +1,14 @@
 #include "run/module_loader.h"
 
-#include <dlfcn.h>
-
 #include <cstring>
+
+#ifdef KOKMELO_WEB
+// The web program has the module linked in (a page cannot load a module file whose own threads call into it): its
+// identity record is the one the file would export, and the file's path still names the module's folder.
+extern "C" const SceModuleInfo module_info;
+#else
+#include <dlfcn.h>
+#endif
 
 namespace {
 
@@ -62,22 +68,36 @@ bool checkInfo(const SceModuleInfo& info, std::string& error) {
     return true;
 }
 
-} // namespace
-
-bool loadModule(const std::string& path, const HostExports& exports, LoadedModule& module, std::string& error) {
-    module = LoadedModule{};
+// The module's handle and its identity record: the loaded file's, or (web) the one linked in.
+#ifdef KOKMELO_WEB
+void* openModule(const std::string&, std::string&) { return const_cast<SceModuleInfo*>(&module_info); }
+const SceModuleInfo* findModuleInfo(void* handle) { return static_cast<const SceModuleInfo*>(handle); }
+void closeModule(void*) {}
+#else
+void* openModule(const std::string& path, std::string& error) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
         error = "cannot load the module file " + path + ": " + (why ? why : "unknown reason");
-        return false;
     }
+    return handle;
+}
+const SceModuleInfo* findModuleInfo(void* handle) { return static_cast<const SceModuleInfo*>(dlsym(handle, "module_info")); }
+void closeModule(void* handle) { dlclose(handle); }
+#endif
+
+} // namespace
+
+bool loadModule(const std::string& path, const HostExports& exports, LoadedModule& module, std::string& error) {
+    module = LoadedModule{};
+    void* handle = openModule(path, error);
+    if (!handle) return false;
     auto fail = [&](const std::string& why) {
         error = "the module file " + path + " cannot be used: " + why;
-        dlclose(handle);
+        closeModule(handle);
         return false;
     };
-    const auto* info = static_cast<const SceModuleInfo*>(dlsym(handle, "module_info"));
+    const SceModuleInfo* info = findModuleInfo(handle);
     if (!info) return fail("it has no module_info record");
     if (!checkInfo(*info, error)) return fail(error);
     if (findExport(*info, nullptr, PSP_NID_MODULE_INFO) != info) return fail("its system library does not export module_info");

@@ -61,7 +61,9 @@ void* runThread(void* opaque) {
     std::shared_ptr<ThreadRecord> keep = *owner;
     delete owner;
     currentThread = keep.get();
+#ifndef __EMSCRIPTEN__ // the web's threads are workers without names
     pthread_setname_np(pthread_self(), keep->name.substr(0, 15).c_str());
+#endif
 
     int status = 0;
     try {

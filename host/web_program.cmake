@@ -1,0 +1,33 @@
+# The web build's program (KOKMELO_WEB), included by host/CMakeLists.txt. A page cannot run a dynamically loaded
+# module whose own threads call into it, so the game's libraries and the device are linked into the program, and the
+# loader takes the module's tables from there (run/module_loader.cpp). Two programs from the same objects:
+#   kokmelo.js, .wasm, .data  for the page: the staged folder is packed into its data as /kokmelo
+#   kokmelo_node.js, .wasm    for node, on the real files (NODERAWFS): tests/web runs it beside the native program
+# No HTML: the page is our own.
+
+# The module's folder on the memory stick keeps a file in the module's place, so that the paths, the checks and the
+# links of the memory stick are those of the desktop; nothing reads it.
+file(WRITE ${KOKMELO_STAGE}/Kokmelo.prx
+     "Kokmelo's module is linked into the web program; this file keeps its place in the memory-stick folder.\n")
+
+set(web_options
+    -sPROXY_TO_PTHREAD     # main runs on a worker: the page's own thread must never wait
+    -sPTHREAD_POOL_SIZE=8  # main, user_main, game_thread, the sound thread, and room for more
+    -sGLOBAL_BASE=65536    # static data above the graphics engine's lowest address
+    -sINITIAL_MEMORY=128MB # ten times what the desktop's game uses at most; fixed, as shared memory grows slowly
+    -sEXIT_RUNTIME         # the end of main, or an exit on any thread, ends the run with its status
+    -sDISABLE_EXCEPTION_CATCHING=0) # the runtime that device/src/kernel/threads.cpp's thread exits need
+
+foreach(program kokmelo kokmelo_node)
+  add_executable(${program} main.cpp $<TARGET_OBJECTS:kok_plugin>)
+  target_compile_options(${program} PRIVATE ${KOKMELO_WARNINGS})
+  target_link_libraries(${program} PRIVATE kokmelo_host ${KOKMELO_GAME_LIBS})
+  target_link_options(${program} PRIVATE ${web_options})
+  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  add_dependencies(${program} assets)
+endforeach()
+
+target_link_options(kokmelo PRIVATE -sENVIRONMENT=web,worker "SHELL:--preload-file ${KOKMELO_STAGE}@/kokmelo")
+# The data is packed at link time: a changed staged file links again.
+set_property(TARGET kokmelo APPEND PROPERTY LINK_DEPENDS ${KOKMELO_STAGED_FILES})
+target_link_options(kokmelo_node PRIVATE -sENVIRONMENT=node -sNODERAWFS)
