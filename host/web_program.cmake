@@ -1,9 +1,11 @@
 # The web build's program (KOKMELO_WEB), included by host/CMakeLists.txt. A page cannot run a dynamically loaded
 # module whose own threads call into it, so the game's libraries and the device are linked into the program, and the
 # loader takes the module's tables from there (run/module_loader.cpp). Two programs from the same objects:
-#   kokmelo.js, .wasm, .data  for the page: the staged folder is packed into its data as /kokmelo
-#   kokmelo_node.js, .wasm    for node, on the real files (NODERAWFS): tests/web runs it beside the native program
-# No HTML: the page is our own.
+#   page/kokmelo.js, .wasm, .worker.js, .data  for the page: the staged folder is packed into its data as /kokmelo;
+#                                              the page's own files (web/) are copied beside them
+#   kokmelo_node.js, .wasm, .worker.js        for node, on the real files (NODERAWFS): tests/web runs it beside the
+#                                              native program
+# No HTML from emscripten: the page is our own.
 
 # The module's folder on the memory stick keeps a file in the module's place, so that the paths, the checks and the
 # links of the memory stick are those of the desktop; nothing reads it.
@@ -27,7 +29,15 @@ foreach(program kokmelo kokmelo_node)
   add_dependencies(${program} assets)
 endforeach()
 
+set(page ${CMAKE_BINARY_DIR}/page)
+set_target_properties(kokmelo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page})
 target_link_options(kokmelo PRIVATE -sENVIRONMENT=web,worker "SHELL:--preload-file ${KOKMELO_STAGE}@/kokmelo")
 # The data is packed at link time: a changed staged file links again.
 set_property(TARGET kokmelo APPEND PROPERTY LINK_DEPENDS ${KOKMELO_STAGED_FILES})
 target_link_options(kokmelo_node PRIVATE -sENVIRONMENT=node -sNODERAWFS)
+
+file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+if(page_files)
+  add_custom_target(page ALL COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} ${page}
+                    DEPENDS ${page_files} COMMENT "Copying the page's files" VERBATIM)
+endif()
