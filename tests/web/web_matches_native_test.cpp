@@ -20,17 +20,20 @@ constexpr const char* kStartTick = "63902822400000000";
 
 struct Screen {
     const char* name;
-    const char* script; // the function of bench/input_scripts.sh that prints the script
+    const char* script; // bash that prints the script, with bench/input_scripts.sh's functions
     int frames;         // how long the run lasts
     std::vector<int> shots;
 };
 
-// The intro's letters coming and settled, the 3D menu turning, and both games from their start to well into play.
+// The intro's letters coming and settled, the 3D menu turning, both games from their start to well into play, and
+// EXIT, where the module stops and its threads end (a thread's end unwinds its stack, which the web build must
+// catch) well before the frame limit.
 const Screen kScreens[] = {
     {"intro", "intro", 900, {60, 200, 400, 650, 900}},
     {"menu", "menu", 700, {40, 150, 300, 500, 700}},
     {"classic", "classic", 1500, {60, 300, 600, 900, 1200, 1500}},
     {"color", "color", 1500, {60, 300, 600, 900, 1200, 1500}},
+    {"exit", "at=5; taps START DOWN DOWN DOWN DOWN DOWN DOWN CROSS", 1000, {30}},
 };
 
 // gtest names a screen by its name, not by its bytes.
