@@ -9,7 +9,9 @@
 #include "run/memstick.h"
 #include "run/options.h"
 #include "run/path_checks.h"
-#ifndef KOKMELO_WEB
+#ifdef KOKMELO_WEB
+#include "web/web_frontend.h"
+#else
 #include "settings/player_settings.h"
 #include "window/error_dialog.h"
 #include "window/window_frontend.h"
@@ -57,8 +59,8 @@ int main(int argc, char** argv) {
     }
     HostOptions options = *parsed;
 #ifdef KOKMELO_WEB
-    // The web program has no window, no settings and no keys of its own (yet): it runs headless only.
-    if (options.controls || !options.headless) return usageError("this program runs only with --headless");
+    // In a page the keys are the page's (web/page.js); there are no bindings to print.
+    if (options.controls) return usageError("--controls: the page's keys are the desktop's defaults");
 #else
     if (options.controls) return printControls();
 #endif
@@ -105,7 +107,7 @@ int main(int argc, char** argv) {
     hostServices::setVersion(options.hostVersion);
 
 #ifdef KOKMELO_WEB
-    const FrontendRun frontend = runHeadlessFrontend;
+    const FrontendRun frontend = options.headless ? runHeadlessFrontend : runWebFrontend;
 #else
     const FrontendRun frontend = options.headless ? runHeadlessFrontend : runWindowFrontend;
 #endif

@@ -18,7 +18,9 @@ set(web_options
     -sGLOBAL_BASE=65536    # static data above the graphics engine's lowest address
     -sINITIAL_MEMORY=128MB # ten times what the desktop's game uses at most; fixed, as shared memory grows slowly
     -sEXIT_RUNTIME         # the end of main, or an exit on any thread, ends the run with its status
-    -sDISABLE_EXCEPTION_CATCHING=0) # the runtime that device/src/kernel/threads.cpp's thread exits need
+    -sDISABLE_EXCEPTION_CATCHING=0 # the runtime that device/src/kernel/threads.cpp's thread exits need
+    -Wl,--wrap=rename)     # a save of the player's files is written back at once (web/saved_files.cpp)
+target_compile_definitions(kokmelo_host PRIVATE KOKMELO_WRAP_RENAME)
 
 foreach(program kokmelo kokmelo_node)
   add_executable(${program} main.cpp $<TARGET_OBJECTS:kok_plugin>)
@@ -31,7 +33,8 @@ endforeach()
 
 set(page ${CMAKE_BINARY_DIR}/page)
 set_target_properties(kokmelo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page})
-target_link_options(kokmelo PRIVATE -sENVIRONMENT=web,worker "SHELL:--preload-file ${KOKMELO_STAGE}@/kokmelo")
+target_link_options(kokmelo PRIVATE -sENVIRONMENT=web,worker "SHELL:--preload-file ${KOKMELO_STAGE}@/kokmelo"
+                    -lidbfs.js) # the player's scores, kept in the browser's IndexedDB
 # The data is packed at link time: a changed staged file links again.
 set_property(TARGET kokmelo APPEND PROPERTY LINK_DEPENDS ${KOKMELO_STAGED_FILES})
 target_link_options(kokmelo_node PRIVATE -sENVIRONMENT=node -sNODERAWFS)

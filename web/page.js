@@ -32,6 +32,9 @@ const notice = document.getElementById('notice');
 const question = document.getElementById('question');
 
 const held = new Set();
+// A key pressed and let go between two of the console's frames is still handed over, for two frames of the
+// program: the frame serial at the press, by key.
+const tapped = new Map();
 let link = 0; // the address of the program's page link
 let words = null;
 let lastSerial = 0;
@@ -83,7 +86,9 @@ function gamepadInput() {
 
 function handPad() {
   let buttons = 0, x = 0, y = 0;
-  for (const code of held) {
+  const serial = word(0);
+  for (const [code, pressedAt] of tapped) if (serial - pressedAt >= 2) tapped.delete(code);
+  for (const code of new Set([...held, ...tapped.keys()])) {
     if (KEYS[code]) buttons |= BUTTON[KEYS[code]];
     if (STICK_KEYS[code]) { x += STICK_KEYS[code][0]; y += STICK_KEYS[code][1]; }
   }
@@ -146,7 +151,13 @@ function onKey(event, down) {
     }
   }
   if (KEYS[event.code] || STICK_KEYS[event.code]) {
-    if (down) held.add(event.code); else held.delete(event.code);
+    if (down) {
+      held.add(event.code);
+      if (!event.repeat) tapped.set(event.code, word(0));
+    } else {
+      held.delete(event.code);
+    }
+    handPad();
     event.preventDefault();
   }
 }

@@ -63,7 +63,7 @@ export class Browser {
   async close() {
     this.child.kill('SIGTERM');
     await this.exited;
-    rmSync(this.profile, { recursive: true, force: true });
+    rmSync(this.profile, { recursive: true, force: true, maxRetries: 5 });
   }
 }
 

@@ -1,0 +1,95 @@
+// The web page in headless chromium, as a player meets it: served without the isolation headers it says so in
+// words; served by scripts/serve-web it starts at a key, and a key moves the menu's highlight (read from the
+// DevTools protocol's screenshots).
+//   node tests/web/page_test.mjs SOURCE PAGE_FOLDER     (exit 77: skipped, no page or no chromium)
+import { spawn, spawnSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import assert from 'node:assert/strict';
+import { Browser } from './page_client.mjs';
+import { readPng } from './png_pixels.mjs';
+
+const [source, folder] = process.argv.slice(2);
+if (!existsSync(`${folder}/index.html`) || !existsSync(`${folder}/kokmelo.js`)) {
+  console.log(`no web build in ${folder} (scripts/web makes one): skipped`);
+  process.exit(77);
+}
+if (spawnSync('chromium', ['--version']).status !== 0) {
+  console.log('no chromium: skipped');
+  process.exit(77);
+}
+
+// Starts a server and waits for its line saying where it serves.
+function serve(command, args) {
+  const server = spawn(command, args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (data) => {
+      out += data;
+      const address = /http:\/\/127\.0\.0\.1:\d+\//.exec(out);
+      if (address) resolve({ server, address: address[0] });
+    });
+    server.on('exit', (code) => reject(new Error(`the server ended (${code}): ${out}`)));
+  });
+}
+
+// Near-white pixels in the screenshot within the game's rows [top, bottom) of the picture.
+function whiteIn(shot, rect, top, bottom) {
+  const scale = rect.width / 480;
+  let count = 0;
+  for (let y = Math.round(rect.top + top * scale); y < rect.top + bottom * scale; ++y)
+    for (let x = Math.round(rect.left); x < rect.left + rect.width; ++x)
+      if ((shot.at(x, y) >>> 8 & 0xff) > 240 && (shot.at(x, y) >>> 16 & 0xff) > 240 && (shot.at(x, y) >>> 24) > 240)
+        ++count;
+  return count;
+}
+
+const START_ROWS = [70, 86], GAME_TYPE_ROWS = [87, 103];
+// The menu line in white, read off the canvas in the page at each animation frame.
+const lineIsWhite = ([top, bottom]) => `(() => {
+  const c = document.getElementById('screen').getContext('2d');
+  const d = c.getImageData(140, ${top}, 200, ${bottom - top}).data;
+  for (let i = 0; i < d.length; i += 4) if (d[i] > 240 && d[i + 1] > 240 && d[i + 2] > 240) return true;
+  return false; })()`;
+
+const browser = await Browser.launch();
+const servers = [];
+try {
+  // Without the headers: words, not a blank canvas.
+  const plain = await serve('python3', ['-u', '-c', `import http.server, functools, sys
+s = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(http.server.SimpleHTTPRequestHandler,
+    directory=sys.argv[1]))
+print(f"http://127.0.0.1:{s.server_address[1]}/", flush=True)
+s.serve_forever()`, folder]);
+  servers.push(plain.server);
+  const bare = await browser.newPage();
+  await bare.goto(plain.address);
+  assert.match(await bare.evaluate('document.getElementById("notice").textContent'),
+    /Cross-Origin-Opener-Policy: same-origin.*Cross-Origin-Embedder-Policy: require-corp/);
+
+  // With them: a key starts the game; Return leaves the intro; Down moves the highlight from START to GAME TYPE.
+  const port = 20000 + (process.pid % 20000);
+  const isolated = await serve(`${source}/scripts/serve-web`, [folder, String(port)]);
+  servers.push(isolated.server);
+  const page = await browser.newPage();
+  await page.goto(isolated.address);
+  await page.tap('Space', ' ');
+  await page.waitFor('window.Module && Module.calledRun', 'the program to start');
+  await page.waitFor('Atomics.load(new Int32Array(Module.HEAPU8.buffer), Module._kokmelo_page_link() / 4) > 60',
+    'the intro\'s first second');
+  await page.tap('Enter');
+  await page.waitFor(lineIsWhite(START_ROWS), 'the menu with START in white');
+  const rect = await page.evaluate(`(() => { const r = document.getElementById('screen').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width }; })()`);
+  const before = readPng(await page.screenshot());
+  await page.tap('ArrowDown');
+  await page.waitFor(lineIsWhite(GAME_TYPE_ROWS), 'GAME TYPE in white');
+  const after = readPng(await page.screenshot());
+  assert.ok(whiteIn(before, rect, ...START_ROWS) > 50 && whiteIn(before, rect, ...GAME_TYPE_ROWS) === 0,
+    'START is highlighted before the key');
+  assert.ok(whiteIn(after, rect, ...GAME_TYPE_ROWS) > 50 && whiteIn(after, rect, ...START_ROWS) === 0,
+    'GAME TYPE is highlighted after it');
+  console.log('the page: the isolation message, the start, and a key that moves the highlight');
+} finally {
+  for (const server of servers) server.kill();
+  await browser.close();
+}
