@@ -60,10 +60,14 @@ export class Browser {
     return page;
   }
 
+  // Asks the browser to close (its helper processes end with it), then removes its profile.
   async close() {
-    this.child.kill('SIGTERM');
+    const closed = this.send('Browser.close').catch(() => {});
+    const timeout = new Promise((resolve) => setTimeout(resolve, 5000));
+    await Promise.race([closed.then(() => this.exited), timeout]);
+    this.child.kill('SIGKILL');
     await this.exited;
-    rmSync(this.profile, { recursive: true, force: true, maxRetries: 5 });
+    rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }
 

@@ -1,6 +1,6 @@
 // The web page in headless chromium, as a player meets it: served without the isolation headers it says so in
-// words; served by scripts/serve-web it starts at a key, and a key moves the menu's highlight (read from the
-// DevTools protocol's screenshots).
+// words; served by scripts/serve-web it starts at a key, a key moves the menu's highlight (read from the DevTools
+// protocol's screenshots), and the highscore file kept in IndexedDB is the one the game reads after a reload.
 //   node tests/web/page_test.mjs SOURCE PAGE_FOLDER     (exit 77: skipped, no page or no chromium)
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
@@ -43,6 +43,7 @@ function whiteIn(shot, rect, top, bottom) {
   return count;
 }
 
+const SAVED = '/saved';
 const START_ROWS = [70, 86], GAME_TYPE_ROWS = [87, 103];
 // The menu line in white, read off the canvas in the page at each animation frame.
 const lineIsWhite = ([top, bottom]) => `(() => {
@@ -88,7 +89,21 @@ s.serve_forever()`, folder]);
     'START is highlighted before the key');
   assert.ok(whiteIn(after, rect, ...GAME_TYPE_ROWS) > 50 && whiteIn(after, rect, ...START_ROWS) === 0,
     'GAME TYPE is highlighted after it');
-  console.log('the page: the isolation message, the start, and a key that moves the highlight');
+
+  // The scores: the game's file reaches IndexedDB when the game saves it (the menu writes the table when there is
+  // none); a table changed there is the one the game finds after a reload.
+  await page.waitFor(`FS.readdir('${SAVED}').includes('highscore.dat')`, 'the scores in IndexedDB');
+  assert.ok(await page.evaluate(`(() => {
+    const table = FS.readFile('${SAVED}/highscore.dat');
+    table.set([87, 69, 66], 4); // the first CLASSIC name: WEB
+    FS.writeFile('${SAVED}/highscore.dat', table);
+    return new Promise((resolve) => FS.syncfs(false, (error) => resolve(!error))); })()`));
+  await page.goto(isolated.address);
+  await page.tap('Space', ' ');
+  await page.waitFor('window.Module && Module.calledRun', 'the program to start again');
+  assert.equal(await page.evaluate(
+    `String.fromCharCode(...FS.readFile('/kokmelo/GAME_Kokmelo/highscore.dat').subarray(4, 7))`), 'WEB');
+  console.log('the page: the isolation message, the start, a key that moves the highlight, scores kept');
 } finally {
   for (const server of servers) server.kill();
   await browser.close();
