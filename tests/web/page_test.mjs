@@ -9,14 +9,14 @@ import { Browser } from './page_client.mjs';
 import { readPng } from './png_pixels.mjs';
 
 const [source, folder] = process.argv.slice(2);
-if (!existsSync(`${folder}/index.html`) || !existsSync(`${folder}/kokmelo.js`)) {
-  console.log(`no web build in ${folder} (scripts/web makes one): skipped`);
-  process.exit(77);
-}
-if (spawnSync('chromium', ['--version']).status !== 0) {
-  console.log('no chromium: skipped');
-  process.exit(77);
-}
+// scripts/test makes the web build and installs chromium first, and wants this test run, not skipped.
+const skip = (why) => {
+  console.log(process.env.KOKMELO_WEB_REQUIRED ? `${why}: failed` : `${why}: skipped`);
+  process.exit(process.env.KOKMELO_WEB_REQUIRED ? 1 : 77);
+};
+if (!existsSync(`${folder}/index.html`) || !existsSync(`${folder}/kokmelo.js`))
+  skip(`no web build in ${folder} (scripts/web makes one)`);
+if (spawnSync('chromium', ['--version']).status !== 0) skip('no chromium');
 
 // Starts a server and waits for its line saying where it serves.
 function serve(command, args) {

@@ -88,8 +88,11 @@ class WebMatchesNative : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(WebMatchesNative, SameScreenshotsAndSound) {
     const std::string web = webProgram();
-    if (web.empty() || !fs::is_regular_file(web))
+    if (web.empty() || !fs::is_regular_file(web)) {
+        // scripts/test makes the web build first and wants these tests run, not skipped.
+        if (std::getenv("KOKMELO_WEB_REQUIRED")) FAIL() << "no web build at " << web;
         GTEST_SKIP() << "no web build at " << web << ": scripts/web makes one";
+    }
     const Screen& screen = GetParam();
     StagedFolder nativeStage, webStage;
     const std::string script = inputScript(screen, nativeStage.path());
