@@ -78,8 +78,9 @@ bool WebBackend::audioHasRoom(int maxWaitMicros) {
     const auto deadline = Clock::now() + std::chrono::microseconds(maxWaitMicros);
     for (;;) {
         const int32_t read = link_.audioRead.load(std::memory_order_acquire);
-        const int32_t queued = link_.audioWritten.load(std::memory_order_relaxed) - read;
-        if (queued <= kAudioRingFrames - kBlockFrames) return true;
+        // The counters wrap (after 13 hours of sound): their difference is taken as the page takes it, modulo 2^32.
+        const uint32_t queued = uint32_t(link_.audioWritten.load(std::memory_order_relaxed)) - uint32_t(read);
+        if (queued <= uint32_t(kAudioRingFrames - kBlockFrames)) return true;
         const auto now = Clock::now();
         if (now >= deadline) return false;
         waitForAudioTaken(link_.audioRead, read,
@@ -95,7 +96,7 @@ bool WebBackend::audioSubmit(const int16_t* block, int maxWaitMicros) {
         link_.audioRing[2 * at] = block[2 * frame];
         link_.audioRing[2 * at + 1] = block[2 * frame + 1];
     }
-    link_.audioWritten.store(written + kBlockFrames, std::memory_order_release);
+    link_.audioWritten.store(int32_t(uint32_t(written) + uint32_t(kBlockFrames)), std::memory_order_release);
     return true;
 }
 

@@ -32,7 +32,7 @@ std::vector<int16_t> takeAudio(PageLink& link, int frames) {
         left.push_back(link.audioRing[2 * at]);
         EXPECT_EQ(link.audioRing[2 * at + 1], int16_t(-link.audioRing[2 * at]));
     }
-    link.audioRead.store(read + frames);
+    link.audioRead.store(int32_t(uint32_t(read) + uint32_t(frames)));
     return left;
 }
 
