@@ -40,21 +40,13 @@ const Section chorusTurn{"Am:16 Em C B", "C6:6 B5:2 A5:4 E5 | G5:6 A5:2 B5:4 E6 
 const Section breakdown{"Am:16 Bm C D", "r:16 | B5:2 A5 F#5:4 D5:6 r:2 | -:16 | A5:2 B5 C6 D6 E6:6 r:2", false};
 const Section coda{"C:16 D B7 B7", "E5:4 G5 C6:8 | D6:4 C6:2 B5 A5:8 | B5:4 F#5 D#5 F#5 | B5:8 A5:4 F#5:2 r", true};
 
-void addDrums(XmPattern& pattern, bool full) {
-  writeKicks(pattern, {KickChannel, Kick, 24});
-  if (full) {
-    writeStrokes(pattern, {SnareChannel, Snare, 40}, "....X.......X...", 0, 3 * kRowsPerBar);
-    writeStrokes(pattern, {SnareChannel, Snare, 40}, "....X.......XoxX", 3 * kRowsPerBar);
-    writeStrokes(pattern, {HatChannel, Hat, 28}, "o.X.o.X.o.X.o.Xo");
-  } else {
-    writeStrokes(pattern, {HatChannel, Hat, 28}, "..X...X...X...X.");
-  }
-}
+const DrumKit drums{{KickChannel, Kick, 24},  {SnareChannel, Snare, 40}, {HatChannel, Hat, 28},
+                    "....X.......XoxX",        "o.X.o.X.o.X.o.Xo",        "..X...X...X...X."};
 
 XmPattern& addSection(XmModule& song, const Section& section) {
   XmPattern& pattern = newPattern(song);
   const ChordChart chart(section.chords);
-  addDrums(pattern, section.full);
+  writeDrums(pattern, drums, section.full);
   writeFigure(pattern, {BassChannel, Bass, 14}, chart, "^1:2 1 8 1 ^1 1 8 5", pitchOf("E2"));
   writeFigure(pattern, {BellChannel, Bell, 10}, chart, "1:2 3 5 8 5 3 1 3", pitchOf("E4"));
   writeFigure(pattern, {PadChannel, Pad, 9}, chart, "3:16", pitchOf("B3"));

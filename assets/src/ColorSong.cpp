@@ -50,21 +50,13 @@ const Section coda{"Em:16 C D D7",
                    "D6:8 r:4 D5:2 F#5",
                    true};
 
-void addDrums(XmPattern& pattern, bool full) {
-  writeKicks(pattern, {KickChannel, Kick, 20});
-  if (full) {
-    writeStrokes(pattern, {SnareChannel, Snare, 33}, "....X.......X...", 0, 3 * kRowsPerBar);
-    writeStrokes(pattern, {SnareChannel, Snare, 33}, "....X.......X.oX", 3 * kRowsPerBar);
-    writeStrokes(pattern, {HatChannel, Hat, 21}, "o.Xoo.Xoo.Xoo.XX");
-  } else {
-    writeStrokes(pattern, {HatChannel, Hat, 21}, "..o...o...o...o.");
-  }
-}
+const DrumKit drums{{KickChannel, Kick, 20},  {SnareChannel, Snare, 33}, {HatChannel, Hat, 21},
+                    "....X.......X.oX",        "o.Xoo.Xoo.Xoo.XX",        "..o...o...o...o."};
 
 XmPattern& addSection(XmModule& song, const Section& section) {
   XmPattern& pattern = newPattern(song);
   const ChordChart chart(section.chords);
-  addDrums(pattern, section.full);
+  writeDrums(pattern, drums, section.full);
   writeFigure(pattern, {BassChannel, Bass, 12}, chart, "^1:2 8 1 8 ^1 8 5 8", pitchOf("G2"));
   writeFigure(pattern, {BellChannel, Bell, 7}, chart, "1:1 3 5 8 10 8 5 3", pitchOf("G4"));
   writeFigure(pattern, {StabChannel, Stab, 11}, chart, "-:2 3 - 5 - 3 - 5", pitchOf("G4"));

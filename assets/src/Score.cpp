@@ -175,6 +175,17 @@ void writeKicks(XmPattern& pattern, const Part& part) {
   }
 }
 
+void writeDrums(XmPattern& pattern, const DrumKit& kit, bool full) {
+  writeKicks(pattern, kit.kick);
+  if (!full) {
+    writeStrokes(pattern, kit.hat, kit.quietHats);
+    return;
+  }
+  writeStrokes(pattern, kit.snare, "....X.......X...", 0, 3 * kRowsPerBar);
+  writeStrokes(pattern, kit.snare, kit.fill, 3 * kRowsPerBar);
+  writeStrokes(pattern, kit.hat, kit.busyHats);
+}
+
 void jumpAtEnd(XmPattern& pattern, int channel, int position) {
   XmCell& cell = pattern.at(pattern.rows - 1, channel);
   cell.effect = kXmPositionJump;

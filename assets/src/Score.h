@@ -59,6 +59,16 @@ void writeStrokes(XmPattern& pattern, const Part& part, const std::string& strok
 // The kick on every beat, from the first row to the last, and nothing else on its channel.
 void writeKicks(XmPattern& pattern, const Part& part);
 
+// The driving themes' drums: the kick on every beat; in a full section a snare on the second and fourth beats, its
+// last bar's strokes a fill of the song's own, and busy hats; otherwise quiet hats alone.
+struct DrumKit {
+  Part kick, snare, hat;
+  const char* fill;       // the snare's strokes in the last bar of a full section
+  const char* busyHats;   // a bar of hats in a full section
+  const char* quietHats;  // a bar of hats otherwise
+};
+void writeDrums(XmPattern& pattern, const DrumKit& kit, bool full);
+
 // The song carries on from the given order position after the pattern's last row.
 void jumpAtEnd(XmPattern& pattern, int channel, int position);
 
