@@ -3,6 +3,8 @@
 'use strict';
 
 const WIDTH = 480, HEIGHT = 272;
+// Where the program's page link keeps its frames and its audio ring, in bytes from its start (host/web/page_link.h).
+const FRAMES_AT = 28, RING_AT = FRAMES_AT + 2 * WIDTH * HEIGHT * 4;
 const DATA = '/kokmelo'; // the staged folder, packed into the page's data
 const SAVED = '/saved'; // the player's files, kept in IndexedDB
 const SCORES = DATA + '/GAME_Kokmelo/highscore.dat';
@@ -61,7 +63,7 @@ function setWord(index, value) { Atomics.store(words, link / 4 + index, value); 
 function draw() {
   const serial = word(0);
   if (serial !== lastSerial) {
-    const frames = link + 32;
+    const frames = link + FRAMES_AT;
     const bytes = WIDTH * HEIGHT * 4;
     const from = frames + (serial % 2) * bytes;
     picture.data.set(Module.HEAPU8.subarray(from, from + bytes));
@@ -121,7 +123,7 @@ async function startAudio() {
   await context.audioWorklet.addModule('audio-worklet.js');
   const node = new AudioWorkletNode(context, 'kokmelo-audio', { numberOfInputs: 0, outputChannelCount: [2] });
   node.connect(context.destination);
-  node.port.postMessage({ memory: Module.HEAPU8.buffer, link, ring: link + 32 + 2 * WIDTH * HEIGHT * 4,
+  node.port.postMessage({ memory: Module.HEAPU8.buffer, link, ring: link + RING_AT,
     ringFrames: 4 * 1024 });
   audio = { context, node };
   setStill();

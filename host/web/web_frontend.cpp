@@ -2,7 +2,6 @@
 
 #include "run/session.h"
 #include "settings/sound_volumes.h"
-#include "web/page_link.h"
 #include "web/web_backend.h"
 
 #include "device/backend.h"
@@ -10,11 +9,7 @@
 #include <chrono>
 #include <cstdio>
 
-#ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
-#else
-#define EMSCRIPTEN_KEEPALIVE
-#endif
 
 namespace {
 
@@ -51,7 +46,6 @@ int runWebFrontend(const HostOptions& options, PadTimeline /*script*/) {
     std::fflush(stdout);
     if (status != 0) std::fprintf(stderr, "kokmelo: %s\n", error.c_str());
     backend.stats().report(stderr);
-    pageLink().ended.store(1);
     device::setBackend(nullptr);
     return status;
 }
