@@ -1,11 +1,8 @@
 # The web build's program (KOKMELO_WEB), included by host/CMakeLists.txt. A page cannot run a dynamically loaded
 # module whose own threads call into it, so the game's libraries and the device are linked into the program, and the
-# loader takes the module's tables from there (run/module_loader.cpp). Two programs from the same objects:
-#   page/kokmelo.js, .wasm, .worker.js, .data  for the page: the staged folder is packed into its data as /kokmelo;
-#                                              the page's own files (web/) are copied beside them
-#   kokmelo_node.js, .wasm, .worker.js        for node, on the real files (NODERAWFS): tests/web runs it beside the
-#                                              native program
-# No HTML from emscripten: the page is our own.
+# loader takes the module's tables from there (run/module_loader.cpp). The program, page/kokmelo.js, .wasm,
+# .worker.js and .data, is the page's: the staged folder is packed into its data as /kokmelo, and the page's own files
+# (web/) are copied beside it. No HTML from emscripten: the page is our own.
 
 # The module's folder on the memory stick keeps a file in the module's place, so that the paths, the checks and the
 # links of the memory stick are those of the desktop; nothing reads it.
@@ -22,22 +19,17 @@ set(web_options
     -Wl,--wrap=rename)     # a save of the player's files is written back at once (web/saved_files.cpp)
 target_compile_definitions(kokmelo_host PRIVATE KOKMELO_WRAP_RENAME)
 
-foreach(program kokmelo kokmelo_node)
-  add_executable(${program} main.cpp $<TARGET_OBJECTS:kok_plugin>)
-  target_compile_options(${program} PRIVATE ${KOKMELO_WARNINGS})
-  target_link_libraries(${program} PRIVATE kokmelo_host ${KOKMELO_GAME_LIBS})
-  target_link_options(${program} PRIVATE ${web_options})
-  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-  add_dependencies(${program} assets)
-endforeach()
-
 set(page ${CMAKE_BINARY_DIR}/page)
-set_target_properties(kokmelo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page})
-target_link_options(kokmelo PRIVATE -sENVIRONMENT=web,worker "SHELL:--preload-file ${KOKMELO_STAGE}@/kokmelo"
+add_executable(kokmelo main.cpp $<TARGET_OBJECTS:kok_plugin>)
+target_compile_options(kokmelo PRIVATE ${KOKMELO_WARNINGS})
+target_link_libraries(kokmelo PRIVATE kokmelo_host ${KOKMELO_GAME_LIBS})
+target_link_options(kokmelo PRIVATE ${web_options} -sENVIRONMENT=web,worker
+                    "SHELL:--preload-file ${KOKMELO_STAGE}@/kokmelo"
                     -lidbfs.js) # the player's scores, kept in the browser's IndexedDB
+set_target_properties(kokmelo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page})
+add_dependencies(kokmelo assets)
 # The data is packed at link time: a changed staged file links again.
 set_property(TARGET kokmelo APPEND PROPERTY LINK_DEPENDS ${KOKMELO_STAGED_FILES})
-target_link_options(kokmelo_node PRIVATE -sENVIRONMENT=node -sNODERAWFS)
 
 file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 if(page_files)

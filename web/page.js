@@ -40,6 +40,9 @@ const tapped = new Map();
 let link = 0; // the address of the program's page link
 let words = null;
 let lastSerial = 0;
+// The program's frames this page drew, and those that it never showed (another came before the page's next
+// animation frame): the benchmark reads them.
+const shown = window.kokmeloShown = { drawn: 0, unseen: 0 };
 let audio = null;
 let muted = localStorage.getItem('kokmelo.muted') === 'true';
 let musicOn = localStorage.getItem('kokmelo.music') !== 'false';
@@ -71,6 +74,8 @@ function draw() {
     const pixels = new Uint32Array(picture.data.buffer);
     for (let i = 0; i < pixels.length; ++i) pixels[i] |= 0xff000000;
     context.putImageData(picture, 0, 0);
+    if (lastSerial) shown.unseen += serial - lastSerial - 1;
+    ++shown.drawn;
     lastSerial = serial;
   }
 }
@@ -194,39 +199,84 @@ function storeWarn() {
   storeWarned = true;
   say('This page cannot store your scores in this browser: they are kept until the page is closed.');
 }
+// The writes to IndexedDB still under way.
+let storing = Promise.resolve();
 function scoresSaved(path) {
   if (path !== SCORES) return;
   try {
     FS.writeFile(SAVED + '/highscore.dat', FS.readFile(SCORES));
-    FS.syncfs(false, (error) => { if (error) storeWarn(); });
+    storing = storing.then(() => new Promise((resolve) => FS.syncfs(false, (error) => {
+      if (error) storeWarn();
+      resolve();
+    })));
   } catch (error) {
     storeWarn();
   }
+}
+
+// Runs the program with the arguments. `files` (page path → bytes) are written into its file system just before
+// main; `scores` keeps the player's scores in IndexedDB; `live` hands it this page's frames, keys and sound.
+// Resolves, when the program ends, with its status and the lines it printed.
+function runProgram({ args, files = {}, scores = false, live = false }) {
+  return new Promise((resolve) => {
+    const out = [], err = [];
+    window.Module = {
+      arguments: args,
+      preRun: scores ? [restoreScores] : [],
+      kokmeloSaved: scores ? scoresSaved : () => {},
+      onRuntimeInitialized() {
+        for (const [path, bytes] of Object.entries(files)) {
+          FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+          FS.writeFile(path, bytes);
+        }
+        if (!live) return;
+        link = Module._kokmelo_page_link();
+        words = new Int32Array(Module.HEAPU8.buffer);
+        Module._kokmelo_page_set_music(musicOn ? 1 : 0);
+        startAudio().catch(() => say('This browser would not play the game\'s sound.'));
+        setStill();
+      },
+      print: (text) => { out.push(text); console.log(text); },
+      printErr: (text) => { err.push(text); console.warn(text); },
+      onExit: (status) => resolve({ status, out, err }),
+      onAbort: (what) => resolve({ status: -1, out, err: [...err, `aborted: ${what}`] }),
+    };
+    const script = document.createElement('script');
+    script.src = 'kokmelo.js';
+    document.body.appendChild(script);
+  });
 }
 
 function start() {
   cover.hidden = true;
   screen.tabIndex = 0;
   screen.focus();
-  window.Module = {
-    arguments: ['--module', DATA + '/Kokmelo.prx'],
-    preRun: [restoreScores],
-    kokmeloSaved: scoresSaved,
-    onRuntimeInitialized() {
-      link = Module._kokmelo_page_link();
-      words = new Int32Array(Module.HEAPU8.buffer);
-      Module._kokmelo_page_set_music(musicOn ? 1 : 0);
-      startAudio().catch(() => say('This browser would not play the game\'s sound.'));
-      setStill();
-    },
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-  };
-  const script = document.createElement('script');
-  script.src = 'kokmelo.js';
-  document.body.appendChild(script);
+  runProgram({ args: ['--module', DATA + '/Kokmelo.prx'], scores: true, live: true });
   requestAnimationFrame(frame);
 }
+
+// For the tests and the benchmark, driven through the DevTools protocol instead of the cover: runs the program with
+// the arguments (a --headless run, or this page's own front end with an input script) on the files given (page path
+// → base64, written after the scores are restored), and hands back its status, its lines and the files asked for
+// (base64; null when missing).
+// With `scores` the player's scores are kept in IndexedDB as in a player's run.
+window.kokmeloRun = async (args, files = {}, wanted = [], scores = false) => {
+  cover.hidden = true;
+  const live = !args.includes('--headless');
+  if (live) requestAnimationFrame(frame);
+  const bytes = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+  const result = await runProgram({ args, live, scores,
+    files: Object.fromEntries(Object.entries(files).map(([path, text]) => [path, bytes(text)])) });
+  await storing;
+  const base64 = (data) => {
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return btoa(text);
+  };
+  result.files = Object.fromEntries(wanted.map((path) =>
+    [path, FS.analyzePath(path).exists ? base64(FS.readFile(path)) : null]));
+  return result;
+};
 
 fit();
 addEventListener('resize', fit);

@@ -1,6 +1,9 @@
 #include "web/web_backend.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -29,8 +32,9 @@ void waitForAudioTaken(std::atomic<int32_t>& read, int32_t seen, std::chrono::mi
 
 } // namespace
 
-WebBackend::WebBackend(const HostOptions& options, uint64_t startTick)
-    : clock_(startTick), stats_(options.stats), link_(pageLink()), next_(Clock::now() + kPeriod) {
+WebBackend::WebBackend(const HostOptions& options, std::optional<PadTimeline> script, uint64_t startTick)
+    : options_(options), script_(std::move(script)), clock_(startTick), stats_(options.stats), link_(pageLink()),
+      next_(Clock::now() + kPeriod) {
     link_.stick.store(kStickAtRest);
 }
 
@@ -55,17 +59,37 @@ void WebBackend::vblank(const uint32_t* frame) {
     // The page's own refresh may be 60, 120 or 144 Hz: the console keeps to 60 by the clock, and a frame that came
     // late starts the beat afresh rather than running the frames after it in a burst.
     const Clock::time_point now = Clock::now();
-    if (waitWhileStill() || now > next_ + kPeriod) {
+    if (waitWhileStill()) {
         next_ = Clock::now() + kPeriod;
+    } else if (now > next_ + kPeriod) {
+        ++late_;
+        next_ = now + kPeriod;
     } else {
         std::this_thread::sleep_until(next_);
         next_ += kPeriod;
     }
-    clock_.advance();
+    const uint64_t count = clock_.advance();
+    if (options_.frames && count >= *options_.frames) endRun();
     stats_.waitEnds();
 }
 
+void WebBackend::reportStats() const {
+    if (!options_.stats) return;
+    stats_.report(stderr);
+    std::fprintf(stderr, "kokmelo: stats: %llu of %llu vertical blanks late\n", (unsigned long long)late_,
+                 (unsigned long long)clock_.frames());
+}
+
+void WebBackend::endRun() {
+    std::fflush(stdout);
+    reportStats();
+    std::fprintf(stderr, "kokmelo: stopped after %llu frames\n", static_cast<unsigned long long>(clock_.frames()));
+    std::fflush(stderr);
+    _exit(0);
+}
+
 device::PadState WebBackend::pad() {
+    if (script_) return script_->at(clock_.frames());
     device::PadState state;
     state.buttons = uint32_t(link_.buttons.load(std::memory_order_relaxed));
     const int32_t stick = link_.stick.load(std::memory_order_relaxed);

@@ -36,8 +36,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kokmelo_page_set_music(int on) {
     handVolumes();
 }
 
-int runWebFrontend(const HostOptions& options, PadTimeline /*script*/) {
-    WebBackend backend(options, options.startTick.value_or(tickOfNow()));
+int runWebFrontend(const HostOptions& options, PadTimeline script) {
+    std::optional<PadTimeline> replay;
+    if (!options.inputScript.empty()) replay = std::move(script);
+    WebBackend backend(options, std::move(replay), options.startTick.value_or(tickOfNow()));
     device::setBackend(&backend);
     if (options.noMusic) musicOn = false;
     handVolumes();
@@ -45,7 +47,7 @@ int runWebFrontend(const HostOptions& options, PadTimeline /*script*/) {
     const int status = runModuleSession(options.modulePath, error);
     std::fflush(stdout);
     if (status != 0) std::fprintf(stderr, "kokmelo: %s\n", error.c_str());
-    backend.stats().report(stderr);
+    backend.reportStats();
     device::setBackend(nullptr);
     return status;
 }

@@ -38,7 +38,7 @@ std::vector<int16_t> takeAudio(PageLink& link, int frames) {
 
 TEST(WebBackend, TheAudioRingHoldsFourBlocksAndPlaysThemInOrderAcrossItsEnd) {
     HostOptions options;
-    WebBackend backend(options, 0);
+    WebBackend backend(options, std::nullopt, 0);
     PageLink& link = pageLink();
     // Counters far along, so that the ring's end and the counters' wrap are crossed.
     link.audioRead.store(INT32_MAX - 1500);
@@ -59,7 +59,7 @@ TEST(WebBackend, TheAudioRingHoldsFourBlocksAndPlaysThemInOrderAcrossItsEnd) {
 
 TEST(WebBackend, EachVerticalBlankPublishesTheFrameAndKeepsToSixtyASecond) {
     HostOptions options;
-    WebBackend backend(options, 1000);
+    WebBackend backend(options, std::nullopt, 1000);
     PageLink& link = pageLink();
     link.still.store(0);
     std::vector<uint32_t> frame(device::kFrameStride * device::kScreenHeight, 0);
@@ -83,9 +83,9 @@ TEST(WebBackend, EachVerticalBlankPublishesTheFrameAndKeepsToSixtyASecond) {
     EXPECT_EQ(backend.clockMicros(), 1000u + 6 * 1000000 / 60);
 }
 
-TEST(WebBackend, ThePadIsWhatThePageWrote) {
+TEST(WebBackend, ThePadIsWhatThePageWroteOrWhatTheScriptSays) {
     HostOptions options;
-    WebBackend backend(options, 0);
+    WebBackend backend(options, std::nullopt, 0);
     PageLink& link = pageLink();
     EXPECT_EQ(backend.pad().x, 128);
     EXPECT_EQ(backend.pad().y, 128);
@@ -95,6 +95,13 @@ TEST(WebBackend, ThePadIsWhatThePageWrote) {
     EXPECT_EQ(pad.buttons, 0x4010u);
     EXPECT_EQ(pad.x, 255);
     EXPECT_EQ(pad.y, 3);
+
+    // With an input script the page's keys are not heard: the script's pad is.
+    device::PadState scripted;
+    scripted.buttons = 0x8;
+    WebBackend replay(options, PadTimeline({{0, scripted}}), 0);
+    EXPECT_EQ(replay.pad().buttons, 0x8u);
+    EXPECT_EQ(replay.pad().x, 128);
     link.buttons.store(0);
 }
 

@@ -1,18 +1,42 @@
 // A small client of headless chromium's DevTools protocol over --remote-debugging-pipe (no library): opens a page,
-// evaluates script in it, presses keys and captures the page's picture, as a player's browser shows it.
+// evaluates script in it, presses keys and captures the page's picture, as a player's browser shows it; and the
+// page's server (scripts/serve-web).
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+// Starts a server and waits for its line saying where it serves.
+// Its log of requests is kept out of the caller's output, and shown when it ends before it serves.
+export function serve(command, args) {
+  const server = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    server.stderr.on('data', (data) => { out += data; });
+    server.stdout.on('data', (data) => {
+      out += data;
+      const address = /http:\/\/127\.0\.0\.1:\d+\//.exec(out);
+      if (address) resolve({ server, address: address[0] });
+    });
+    server.on('exit', (code) => reject(new Error(`the server ended (${code}): ${out}`)));
+  });
+}
+
+// The page's folder served with the isolation headers, on the port given or a free one.
+export function servePage(source, folder, port = 0) {
+  return serve(`${source}/scripts/serve-web`, [folder, String(port)]);
+}
+
 export class Browser {
+  // options.profile: a profile folder of the caller's, kept at close (a browser restarted on it keeps its storage);
+  // without one, a fresh profile that close removes.
   static async launch(options = {}) {
-    const profile = mkdtempSync(join(tmpdir(), 'kokmelo-chromium-'));
+    const profile = options.profile || mkdtempSync(join(tmpdir(), 'kokmelo-chromium-'));
     const args = ['--headless=new', '--remote-debugging-pipe', '--no-first-run', '--no-default-browser-check',
       '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`, '--window-size=1000,600',
       ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), ...(options.args || []), 'about:blank'];
     const child = spawn(options.chromium || 'chromium', args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
-    const browser = new Browser(child, profile);
+    const browser = new Browser(child, options.profile ? null : profile);
     await browser.send('Target.setDiscoverTargets', { discover: true });
     return browser;
   }
@@ -67,7 +91,7 @@ export class Browser {
     await Promise.race([closed.then(() => this.exited), timeout]);
     this.child.kill('SIGKILL');
     await this.exited;
-    rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    if (this.profile) rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }
 

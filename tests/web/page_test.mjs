@@ -2,10 +2,10 @@
 // words; served by scripts/serve-web it starts at a key, a key moves the menu's highlight (read from the DevTools
 // protocol's screenshots), and the highscore file kept in IndexedDB is the one the game reads after a reload.
 //   node tests/web/page_test.mjs SOURCE PAGE_FOLDER     (exit 77: skipped, no page or no chromium)
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import assert from 'node:assert/strict';
-import { Browser } from './page_client.mjs';
+import { Browser, serve, servePage } from './page_client.mjs';
 import { readPng } from './png_pixels.mjs';
 
 const [source, folder] = process.argv.slice(2);
@@ -17,20 +17,6 @@ const skip = (why) => {
 if (!existsSync(`${folder}/index.html`) || !existsSync(`${folder}/kokmelo.js`))
   skip(`no web build in ${folder} (scripts/web makes one)`);
 if (spawnSync('chromium', ['--version']).status !== 0) skip('no chromium');
-
-// Starts a server and waits for its line saying where it serves.
-function serve(command, args) {
-  const server = spawn(command, args, { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (data) => {
-      out += data;
-      const address = /http:\/\/127\.0\.0\.1:\d+\//.exec(out);
-      if (address) resolve({ server, address: address[0] });
-    });
-    server.on('exit', (code) => reject(new Error(`the server ended (${code}): ${out}`)));
-  });
-}
 
 // Near-white pixels in the screenshot within the game's rows [top, bottom) of the picture.
 function whiteIn(shot, rect, top, bottom) {
@@ -68,8 +54,7 @@ s.serve_forever()`, folder]);
     /Cross-Origin-Opener-Policy: same-origin.*Cross-Origin-Embedder-Policy: require-corp/);
 
   // With them: a key starts the game; Return leaves the intro; Down moves the highlight from START to GAME TYPE.
-  const port = 20000 + (process.pid % 20000);
-  const isolated = await serve(`${source}/scripts/serve-web`, [folder, String(port)]);
+  const isolated = await servePage(source, folder);
   servers.push(isolated.server);
   const page = await browser.newPage();
   await page.goto(isolated.address);
