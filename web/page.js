@@ -4,7 +4,7 @@
 
 const WIDTH = 480, HEIGHT = 272;
 // Where the program's page link keeps its frames and its audio ring, in bytes from its start (host/web/page_link.h).
-const FRAMES_AT = 28, RING_AT = FRAMES_AT + 2 * WIDTH * HEIGHT * 4;
+const FRAMES_AT = 32, RING_AT = FRAMES_AT + 2 * WIDTH * HEIGHT * 4;
 const DATA = '/kokmelo'; // the staged folder, packed into the page's data
 const SAVED = '/saved'; // the player's files, kept in IndexedDB
 const SCORES = DATA + '/GAME_Kokmelo/highscore.dat';

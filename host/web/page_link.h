@@ -8,7 +8,8 @@
 //   word 4  audioWritten  stereo frames the program has put into the audio ring, counted from 0 (wrapping)
 //   word 5  audioRead     stereo frames the page's audio worklet has taken from the ring
 //   word 6  audioPlaying  the sound library's output switch
-//   then    frames[2][480 * 272] packed RGBA pixels (from byte 28), then the ring of kAudioRingFrames stereo 16-bit frames.
+//   word 7  standingStill nonzero while the game is held at its vertical blank because of `still`
+//   then    frames[2][480 * 272] packed RGBA pixels (from byte 32), then the ring of kAudioRingFrames stereo 16-bit frames.
 #pragma once
 #include "device/backend.h"
 
@@ -29,11 +30,12 @@ struct PageLink {
     std::atomic<int32_t> audioWritten;
     std::atomic<int32_t> audioRead;
     std::atomic<int32_t> audioPlaying;
+    std::atomic<int32_t> standingStill;
     uint32_t frames[2][device::kScreenWidth * device::kScreenHeight];
     int16_t audioRing[kAudioRingFrames * 2];
 };
 static_assert(sizeof(std::atomic<int32_t>) == 4, "the page reads the counters as 32-bit words");
-static_assert(offsetof(PageLink, frames) == 28, "the page finds the frames at byte 28 (web/page.js)");
+static_assert(offsetof(PageLink, frames) == 32, "the page finds the frames at byte 32 (web/page.js)");
 
 // The one link of this program.
 PageLink& pageLink();

@@ -49,7 +49,9 @@ void WebBackend::publish(const uint32_t* frame) {
 
 bool WebBackend::waitWhileStill() {
     if (!link_.still.load(std::memory_order_acquire)) return false;
+    link_.standingStill.store(1, std::memory_order_release);
     while (link_.still.load(std::memory_order_acquire)) std::this_thread::sleep_for(kStillPoll);
+    link_.standingStill.store(0, std::memory_order_release);
     return true;
 }
 

@@ -133,12 +133,13 @@ export class Page {
     return result.value;
   }
 
-  // Waits until the expression is true in the page, looking at each of the page's animation frames.
+  // Waits until the expression is true in the page, looking every 16 ms (a timer rather than the animation frames,
+  // which a hidden page has none of).
   async waitFor(expression, what, seconds = 60) {
     const ok = await this.evaluate(`new Promise((resolve) => {
       const end = performance.now() + ${seconds * 1000};
       const look = () => { if (${expression}) resolve(true); else if (performance.now() > end) resolve(false);
-                           else requestAnimationFrame(look); };
+                           else setTimeout(look, 16); };
       look(); })`);
     if (!ok) throw new Error(`waited ${seconds} s for ${what}; the page's console:\n${this.console.join('\n')}`);
   }

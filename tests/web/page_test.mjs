@@ -1,6 +1,7 @@
 // The web page in headless chromium, as a player meets it: served without the isolation headers it says so in
 // words; served by scripts/serve-web it starts at a key, a key moves the menu's highlight (read from the DevTools
-// protocol's screenshots), and the highscore file kept in IndexedDB is the one the game reads after a reload.
+// protocol's screenshots) and a gamepad moves it back, a hidden tab stands the game still, F11 gives full screen, and
+// the highscore file kept in IndexedDB is the one the game reads after a reload.
 //   node tests/web/page_test.mjs SOURCE PAGE_FOLDER     (exit 77: skipped, no page or no chromium)
 import { spawnSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
@@ -75,6 +76,34 @@ s.serve_forever()`, folder]);
   assert.ok(whiteIn(after, rect, ...GAME_TYPE_ROWS) > 50 && whiteIn(after, rect, ...START_ROWS) === 0,
     'GAME TYPE is highlighted after it');
 
+  // A standard gamepad's Up (button 12), as the browser's Gamepad API gives it, moves the highlight back.
+  await page.evaluate(`(() => {
+    window.testPad = { mapping: 'standard', axes: [0, 0, 0, 0],
+                       buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    navigator.getGamepads = () => [window.testPad];
+    testPad.buttons[12].pressed = true; })()`);
+  await page.waitFor(lineIsWhite(START_ROWS), 'START in white after the gamepad\'s Up');
+  await page.evaluate('testPad.buttons[12].pressed = false');
+
+  // A hidden tab: the picture darkens and the game stands still at its vertical blank (the program says so in its
+  // link); back in front, the game goes on.
+  const link = 'Module._kokmelo_page_link() / 4';
+  const linkWord = (n) => `Atomics.load(new Int32Array(Module.HEAPU8.buffer), ${link} + ${n})`;
+  const other = await browser.newPage();
+  await other.send('Page.bringToFront');
+  await page.waitFor(`document.hidden && document.getElementById('screen').classList.contains('still') &&
+    ${linkWord(7)} === 1`, 'the game standing still in a hidden tab');
+  const stillAt = await page.evaluate(linkWord(0));
+  await page.send('Page.bringToFront');
+  await page.waitFor(`!document.getElementById('screen').classList.contains('still') && ${linkWord(7)} === 0 &&
+    ${linkWord(0)} > ${stillAt}`, 'the game going on in front');
+
+  // F11 gives full screen and takes it back.
+  await page.tap('F11');
+  await page.waitFor('document.fullscreenElement !== null', 'full screen');
+  await page.tap('F11');
+  await page.waitFor('document.fullscreenElement === null', 'the page back from full screen');
+
   // The scores: the game's file reaches IndexedDB when the game saves it (the menu writes the table when there is
   // none); a table changed there is the one the game finds after a reload.
   await page.waitFor(`FS.readdir('${SAVED}').includes('highscore.dat')`, 'the scores in IndexedDB');
@@ -88,7 +117,8 @@ s.serve_forever()`, folder]);
   await page.waitFor('window.Module && Module.calledRun', 'the program to start again');
   assert.equal(await page.evaluate(
     `String.fromCharCode(...FS.readFile('/kokmelo/GAME_Kokmelo/highscore.dat').subarray(4, 7))`), 'WEB');
-  console.log('the page: the isolation message, the start, a key that moves the highlight, scores kept');
+  console.log('the page: the isolation message, the start, a key and a gamepad that move the highlight, a hidden tab, ' +
+    'full screen, scores kept');
 } finally {
   for (const server of servers) server.kill();
   await browser.close();
