@@ -87,12 +87,14 @@ std::string inputScript(const Screen& screen, const std::string& folder) {
 }
 
 // One run on a fresh copy of the staged folder; the screenshots and the capture are left in it.
+// In real time (the page's own front end, as a player's page runs) there are no screenshots and no capture.
 KokmeloRun runOn(const StagedFolder& stage, const std::vector<std::string>& program, const Screen& screen,
-                 const std::string& script) {
+                 const std::string& script, bool realTime = false) {
     std::vector<std::string> command = program;
-    command.insert(command.end(), {"--headless", "--module", stage.modulePath(), "--start-tick", kStartTick,
-                                   "--input", stage.write("script.txt", script), "--frames",
-                                   std::to_string(screen.frames), "--audio-capture", stage.file("audio.wav")});
+    command.insert(command.end(), {"--module", stage.modulePath(), "--start-tick", kStartTick, "--input",
+                                   stage.write("script.txt", script), "--frames", std::to_string(screen.frames)});
+    if (realTime) return runProgram(command, stage.path(), {}, 300);
+    command.insert(command.end(), {"--headless", "--audio-capture", stage.file("audio.wav")});
     for (int shot : screen.shots) {
         const std::string name = std::to_string(shot);
         command.insert(command.end(), {"--screenshot", name + ":" + stage.file(name + ".png")});
@@ -166,15 +168,17 @@ TEST_P(WebMatchesNative, SameScreenshotsAndSound) {
     }
     const std::string scores = "GAME_Kokmelo/highscore.dat";
     EXPECT_TRUE(readBytes(webStage.file(scores)) == readBytes(nativeStage.file(scores))) << "the highscore files differ";
-    if (!screen.gameScript.empty())
+    if (!screen.gameScript.empty()) {
         EXPECT_NE(readBytes(nativeStage.file(scores)), lowHighscoreTable()) << "no name was stored";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WebMatchesNative, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<Screen>& screen) { return std::string(screen.param.name); });
 
-// A name stored in a CLASSIC game in the page is kept in the browser's storage: after the browser is closed and
-// started again on its profile, the page's HIGHSCORE list shows it, as the desktop's does after the same game.
+// A name stored in a CLASSIC game played in the page's own front end is the desktop's and is kept in the browser's
+// storage: after the browser is closed and started again on its profile, the page's HIGHSCORE list shows it, as the
+// desktop's does after the same game.
 TEST(WebPageScores, ANameStoredInAGameIsListedAfterTheBrowserRestarts) {
     const std::string page = pageToRun();
     REQUIRE_PAGE(page);
@@ -191,11 +195,12 @@ TEST(WebPageScores, ANameStoredInAGameIsListedAfterTheBrowserRestarts) {
     const std::string scores = "GAME_Kokmelo/highscore.dat";
     const std::vector<std::string> nativeProgram = {std::string(std::getenv("KOKMELO_BUILD")) + "/kokmelo"};
     const std::vector<std::string> webProgram = pageRunner(page, {"--profile", profile.file("chromium"), "--scores"});
-    // The game, from a list of low scores handed to both.
+    // The game, from a list of low scores handed to both: in the page, in its own front end at 60 frames a second.
     for (const StagedFolder* stage : {&nativeStage, &webStage}) {
         stage->write(scores, lowHighscoreTable());
-        const KokmeloRun run = runOn(*stage, stage == &nativeStage ? nativeProgram : webProgram,
-                                     {"game", "", game.frames, {}}, game.gameScript);
+        const bool inPage = stage == &webStage;
+        const KokmeloRun run = runOn(*stage, inPage ? webProgram : nativeProgram, {"game", "", game.frames, {}},
+                                     game.gameScript, inPage);
         ASSERT_EQ(run.status, 0) << run.err;
     }
     ASSERT_NE(readBytes(nativeStage.file(scores)), lowHighscoreTable()) << "no name was stored";
