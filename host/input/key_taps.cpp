@@ -8,8 +8,9 @@ bool reached(uint32_t now, uint32_t moment) { return static_cast<int32_t>(now - 
 } // namespace
 
 KeyTaps::KeyTaps(const TapSettings& settings, uint32_t heldThrough)
-    : responsive_(settings.responsive), delayMs_(static_cast<uint32_t>(settings.repeatDelayMs)),
-      rateMs_(static_cast<uint32_t>(settings.repeatRateMs)), heldThrough_(settings.responsive ? heldThrough : ~0u) {}
+    : delayMs_(static_cast<uint32_t>(settings.repeatDelayMs)), rateMs_(static_cast<uint32_t>(settings.repeatRateMs)),
+      // Not responsive: every button is handed over held, none as taps.
+      heldThrough_(settings.responsive ? heldThrough : ~0u) {}
 
 bool KeyTaps::hold(const device::PadState& held, uint32_t ms) {
     const uint32_t wentDown = held.buttons & ~held_.buttons & ~heldThrough_;

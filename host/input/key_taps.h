@@ -34,7 +34,6 @@ public:
     device::PadState frame();
 
 private:
-    const bool responsive_;
     const uint32_t delayMs_;
     const uint32_t rateMs_;
     const uint32_t heldThrough_;
