@@ -85,10 +85,16 @@ s.serve_forever()`, folder]);
   await page.waitFor(lineIsWhite(START_ROWS), 'START in white after the gamepad\'s Up');
   await page.evaluate('testPad.buttons[12].pressed = false');
 
-  // A hidden tab: the picture darkens and the game stands still at its vertical blank (the program says so in its
-  // link); back in front, the game goes on.
+  // The sound: the page's worklet has taken a second of the program's mix from its ring, and the mix is not silence
+  // (the title's music plays on the menu).
   const link = 'Module._kokmelo_page_link() / 4';
   const linkWord = (n) => `Atomics.load(new Int32Array(Module.HEAPU8.buffer), ${link} + ${n})`;
+  await page.waitFor(`${linkWord(5)} > 44100`, 'a second of sound taken by the worklet');
+  assert.ok(await page.evaluate(`new Int16Array(Module.HEAPU8.buffer, Module._kokmelo_page_link() + RING_AT,
+    2 * 4096).some((sample) => sample !== 0)`), 'the sound ring holds the mix');
+
+  // A hidden tab: the picture darkens and the game stands still at its vertical blank (the program says so in its
+  // link); back in front, the game goes on.
   const other = await browser.newPage();
   await other.send('Page.bringToFront');
   await page.waitFor(`document.hidden && document.getElementById('screen').classList.contains('still') &&
