@@ -78,8 +78,8 @@ void WebBackend::vblank(const uint32_t* frame) {
 void WebBackend::reportStats() const {
     if (!options_.stats) return;
     stats_.report(stderr);
-    std::fprintf(stderr, "kokmelo: stats: %llu of %llu vertical blanks late\n", (unsigned long long)late_,
-                 (unsigned long long)clock_.frames());
+    std::fprintf(stderr, "kokmelo: stats: %llu of %llu vertical blanks late\n", static_cast<unsigned long long>(late_),
+                 static_cast<unsigned long long>(clock_.frames()));
 }
 
 void WebBackend::endRun() {

@@ -28,9 +28,8 @@ public:
     bool audioHasRoom(int maxWaitMicros) override;
     void audioPlaying(bool playing) override;
 
-    // The frame statistics (--stats) and the vertical blanks that came late, past their 1/60 s.
+    // With --stats: the frame statistics, and the vertical blanks that came late, past their 1/60 s.
     void reportStats() const;
-    uint64_t lateFrames() const { return late_; }
 
 private:
     using Clock = std::chrono::steady_clock;
