@@ -9,7 +9,8 @@
 //   word 5  audioRead     stereo frames the page's audio worklet has taken from the ring
 //   word 6  audioPlaying  the sound library's output switch
 //   word 7  standingStill nonzero while the game is held at its vertical blank because of `still`
-//   then    frames[2][480 * 272] packed RGBA pixels (from byte 32), then the ring of kAudioRingFrames stereo 16-bit frames.
+//   then    frames[2][480 * 272] packed RGBA pixels (from byte 32), then the ring of kAudioRingFrames stereo 16-bit
+//           frames
 #pragma once
 #include "device/backend.h"
 

@@ -123,8 +123,8 @@ s.serve_forever()`, folder]);
   await page.waitFor('window.Module && Module.calledRun', 'the program to start again');
   assert.equal(await page.evaluate(
     `String.fromCharCode(...FS.readFile('/kokmelo/GAME_Kokmelo/highscore.dat').subarray(4, 7))`), 'WEB');
-  console.log('the page: the isolation message, the start, a key and a gamepad that move the highlight, a hidden tab, ' +
-    'full screen, scores kept');
+  console.log('the page: the isolation message, the start, a key and a gamepad that move the highlight, the sound, ' +
+    'a hidden tab, full screen, scores kept');
 } finally {
   for (const server of servers) server.kill();
   await browser.close();

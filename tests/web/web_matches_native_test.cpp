@@ -167,7 +167,8 @@ TEST_P(WebMatchesNative, SameScreenshotsAndSound) {
         EXPECT_TRUE(sameFrame(webStage.file(name), nativeStage.file(name), shot)) << screen.name;
     }
     const std::string scores = "GAME_Kokmelo/highscore.dat";
-    EXPECT_TRUE(readBytes(webStage.file(scores)) == readBytes(nativeStage.file(scores))) << "the highscore files differ";
+    EXPECT_TRUE(readBytes(webStage.file(scores)) == readBytes(nativeStage.file(scores)))
+        << "the highscore files differ";
     if (!screen.gameScript.empty()) {
         EXPECT_NE(readBytes(nativeStage.file(scores)), lowHighscoreTable()) << "no name was stored";
     }
