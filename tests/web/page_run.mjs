@@ -54,9 +54,10 @@ const portFile = profile && `${profile}/kokmelo-port`;
 if (profile) mkdirSync(profile, { recursive: true });
 const { server, address } = await servePage(source, folder, existsSync(portFile) ? readFileSync(portFile, 'utf8') : 0);
 if (profile) writeFileSync(portFile, /:(\d+)\/$/.exec(address)[1]);
-const browser = await Browser.launch({ profile });
+let browser = null;
 let status = 1;
 try {
+  browser = await Browser.launch({ profile });
   const page = await browser.newPage();
   await page.goto(address);
   const result = await page.evaluate(
@@ -72,6 +73,6 @@ try {
   status = result.status;
 } finally {
   server.kill();
-  await browser.close();
+  if (browser) await browser.close();
 }
 process.exit(status);
