@@ -28,9 +28,9 @@ const bring = (pagePath, path) => { wanted.push(pagePath); carriedOut.set(pagePa
 for (let i = 0; i < args.length; ++i) {
   const [arg, value] = [args[i], args[i + 1]];
   if (arg === '--module') {
-    const scores = `${dirname(value)}/GAME_Kokmelo/highscore.dat`;
-    if (existsSync(scores)) take(scores, SCORES);
-    bring(SCORES, scores);
+    const hostScores = `${dirname(value)}/GAME_Kokmelo/highscore.dat`;
+    if (existsSync(hostScores)) take(hostScores, SCORES);
+    bring(SCORES, hostScores);
     pageArgs.push(arg, `${DATA}/Kokmelo.prx`);
   } else if (arg === '--input') {
     take(value, '/run/input.txt');
@@ -52,7 +52,8 @@ for (let i = 0; i < args.length; ++i) {
 
 const portFile = profile && `${profile}/kokmelo-port`;
 if (profile) mkdirSync(profile, { recursive: true });
-const { server, address } = await servePage(source, folder, existsSync(portFile) ? readFileSync(portFile, 'utf8') : 0);
+const port = portFile && existsSync(portFile) ? readFileSync(portFile, 'utf8') : 0;
+const { server, address } = await servePage(source, folder, port);
 if (profile) writeFileSync(portFile, /:(\d+)\/$/.exec(address)[1]);
 let browser = null;
 let status = 1;
