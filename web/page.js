@@ -287,6 +287,7 @@ if (!self.crossOriginIsolated) {
       'gives the game no threads, and it cannot run.');
 } else {
   const go = (event) => {
+    if (cover.hidden) return; // the program was started another way (kokmeloRun)
     event.preventDefault();
     removeEventListener('keydown', go);
     cover.removeEventListener('click', go);
