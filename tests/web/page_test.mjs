@@ -1,7 +1,8 @@
 // The web page in headless chromium, as a player meets it: served without the isolation headers it says so in
 // words; served by scripts/serve-web it starts at a key, a key moves the menu's highlight (read from the DevTools
 // protocol's screenshots) and a gamepad moves it back, a hidden tab stands the game still, F11 gives full screen, and
-// the highscore file kept in IndexedDB is the one the game reads after a reload.
+// the highscore file kept in IndexedDB is the one the game reads after a reload; a browser that cannot store is told
+// so, and the game goes on.
 //   node tests/web/page_test.mjs SOURCE PAGE_FOLDER     (exit 77: skipped, no page or no chromium)
 import { spawnSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
@@ -123,8 +124,20 @@ s.serve_forever()`, folder]);
   await page.waitFor('window.Module && Module.calledRun', 'the program to start again');
   assert.equal(await page.evaluate(
     `String.fromCharCode(...FS.readFile('/kokmelo/GAME_Kokmelo/highscore.dat').subarray(4, 7))`), 'WEB');
+
+  // A browser that cannot store: the page says so, and the game goes on with its scores in memory.
+  const unstored = await browser.newPage();
+  await unstored.send('Page.addScriptToEvaluateOnNewDocument', { source: `Object.defineProperty(window, 'indexedDB',
+    { value: { open() { throw new Error('no storage in this browser'); } } });` });
+  await unstored.goto(isolated.address);
+  await unstored.tap('Space', ' ');
+  await unstored.waitFor(`document.getElementById('notice').textContent.includes('cannot store your scores')`,
+    'the page saying it cannot store');
+  await unstored.waitFor(`window.Module && Module._kokmelo_page_link &&
+    Atomics.load(new Int32Array(Module.HEAPU8.buffer), Module._kokmelo_page_link() / 4) > 60`,
+    'the game going on without storage');
   console.log('the page: the isolation message, the start, a key and a gamepad that move the highlight, the sound, ' +
-    'a hidden tab, full screen, scores kept');
+    'a hidden tab, full screen, scores kept, and a browser that cannot store');
 } finally {
   for (const server of servers) server.kill();
   await browser.close();
