@@ -1,8 +1,7 @@
 #include "headless/headless_backend.h"
 
+#include "frames/frame_limit.h"
 #include "frames/png_writer.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -50,8 +49,5 @@ bool HeadlessBackend::finishAudio() {
 void HeadlessBackend::endRun() {
     std::fflush(stdout);
     const bool complete = finishRun();
-    std::fprintf(stderr, "kokmelo: stopped after %llu frames\n", static_cast<unsigned long long>(clock_.frames()));
-    std::fflush(stderr);
-    // The game is parked in its vertical blank with nothing half-written; the process ends around it.
-    _exit(complete ? 0 : 1);
+    endAtFrameLimit(clock_.frames(), complete ? 0 : 1);
 }

@@ -1,6 +1,6 @@
 #include "web/web_backend.h"
 
-#include <unistd.h>
+#include "frames/frame_limit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -85,9 +85,7 @@ void WebBackend::reportStats() const {
 void WebBackend::endRun() {
     std::fflush(stdout);
     reportStats();
-    std::fprintf(stderr, "kokmelo: stopped after %llu frames\n", static_cast<unsigned long long>(clock_.frames()));
-    std::fflush(stderr);
-    _exit(0);
+    endAtFrameLimit(clock_.frames(), 0);
 }
 
 device::PadState WebBackend::pad() {

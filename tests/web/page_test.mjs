@@ -32,6 +32,8 @@ function whiteIn(shot, rect, top, bottom) {
 }
 
 const SAVED = '/saved';
+// A word of the program's page link (host/web/page_link.h), read in the page: 0 the frames published so far.
+const linkWord = (n) => `Atomics.load(new Int32Array(Module.HEAPU8.buffer), Module._kokmelo_page_link() / 4 + ${n})`;
 const START_ROWS = [70, 86], GAME_TYPE_ROWS = [87, 103];
 // The menu line in white, read off the canvas in the page at each animation frame.
 const lineIsWhite = ([top, bottom]) => `(() => {
@@ -62,7 +64,7 @@ s.serve_forever()`, folder]);
   await page.goto(isolated.address);
   await page.tap('Space', ' ');
   await page.waitFor('window.Module && Module.calledRun', 'the program to start');
-  await page.waitFor('Atomics.load(new Int32Array(Module.HEAPU8.buffer), Module._kokmelo_page_link() / 4) > 60',
+  await page.waitFor(`${linkWord(0)} > 60`,
     'the intro\'s first second');
   await page.tap('Enter');
   await page.waitFor(lineIsWhite(START_ROWS), 'the menu with START in white');
@@ -88,8 +90,6 @@ s.serve_forever()`, folder]);
 
   // The sound: the page's worklet has taken a second of the program's mix from its ring, and the mix is not silence
   // (the title's music plays on the menu).
-  const link = 'Module._kokmelo_page_link() / 4';
-  const linkWord = (n) => `Atomics.load(new Int32Array(Module.HEAPU8.buffer), ${link} + ${n})`;
   await page.waitFor(`${linkWord(5)} > 44100`, 'a second of sound taken by the worklet');
   assert.ok(await page.evaluate(`new Int16Array(Module.HEAPU8.buffer, Module._kokmelo_page_link() + RING_AT,
     2 * 4096).some((sample) => sample !== 0)`), 'the sound ring holds the mix');
@@ -134,7 +134,7 @@ s.serve_forever()`, folder]);
   await unstored.waitFor(`document.getElementById('notice').textContent.includes('cannot store your scores')`,
     'the page saying it cannot store');
   await unstored.waitFor(`window.Module && Module._kokmelo_page_link &&
-    Atomics.load(new Int32Array(Module.HEAPU8.buffer), Module._kokmelo_page_link() / 4) > 60`,
+    ${linkWord(0)} > 60`,
     'the game going on without storage');
   console.log('the page: the isolation message, the start, a key and a gamepad that move the highlight, the sound, ' +
     'a hidden tab, full screen, scores kept, and a browser that cannot store');
