@@ -134,11 +134,12 @@ export class Page {
   }
 
   // Waits until the expression is true in the page, looking every 16 ms (a timer rather than the animation frames,
-  // which a hidden page has none of).
+  // which a hidden page has none of). An expression that throws (the program not loaded yet) counts as false.
   async waitFor(expression, what, seconds = 60) {
     const ok = await this.evaluate(`new Promise((resolve) => {
       const end = performance.now() + ${seconds * 1000};
-      const look = () => { if (${expression}) resolve(true); else if (performance.now() > end) resolve(false);
+      const holds = () => { try { return Boolean(${expression}); } catch (error) { return false; } };
+      const look = () => { if (holds()) resolve(true); else if (performance.now() > end) resolve(false);
                            else setTimeout(look, 16); };
       look(); })`);
     if (!ok) throw new Error(`waited ${seconds} s for ${what}; the page's console:\n${this.console.join('\n')}`);

@@ -133,8 +133,7 @@ s.serve_forever()`, folder]);
   await unstored.tap('Space', ' ');
   await unstored.waitFor(`document.getElementById('notice').textContent.includes('cannot store your scores')`,
     'the page saying it cannot store');
-  await unstored.waitFor(`window.Module && Module._kokmelo_page_link &&
-    ${linkWord(0)} > 60`,
+  await unstored.waitFor(`Module.calledRun && ${linkWord(0)} > 60`,
     'the game going on without storage');
   console.log('the page: the isolation message, the start, a key and a gamepad that move the highlight, the sound, ' +
     'a hidden tab, full screen, scores kept, and a browser that cannot store');
